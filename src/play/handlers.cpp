@@ -1,0 +1,179 @@
+// Start-up, new game, clock, selection, placement, answer view and problem-number handlers.
+#include "handlers.h"
+
+#include "puzzle/problems.h"
+
+namespace jikaban::play {
+namespace {
+
+constexpr int kMissLimit = 10;
+constexpr int kTickMs = 1000;
+constexpr std::int16_t kClockLimit = 32767;
+
+void ShowTime(Form1& f, int seconds) {
+    f.TimeText = FormatElapsed(seconds);
+    f.Text3.SetText(f.TimeText);
+}
+
+// A board a new game has laid out has no cell left at the default (system) colour.
+bool BoardLaidOut(const Form1& f) {
+    for (const PictureBox& cell : f.Picture1) {
+        if (IsSystemColour(cell.BackColor())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void Form_Load(Form1& f) {
+    f.Timer1.SetInterval(0);
+    f.ElapsedSeconds = -1;
+    ShowTime(f, f.ElapsedSeconds);
+}
+
+void Timer1_Timer(Form1& f) {
+    // The clock holds at its largest value rather than wrap to a negative time.
+    if (f.ElapsedSeconds < kClockLimit) {
+        ++f.ElapsedSeconds;
+    }
+    ShowTime(f, f.ElapsedSeconds);
+}
+
+void Command1_Click(Form1& f) {
+    f.MissCount = 0;
+    f.Text2.SetText("0");
+    f.Label3.SetCaption("お手つきは１０回までです。");
+    f.ElapsedSeconds = 0;
+    f.Timer1.SetInterval(kTickMs);
+    ShowTime(f, 0);
+
+    const std::optional<double> number = ReadProblemNumber(f.Text1.Text());
+    const std::optional<puzzle::Book> book = number ? puzzle::FindProblem(*number) : std::nullopt;
+    if (!book) {
+        return;
+    }
+    for (PictureBox& bar : f.Picture6) {
+        bar.SetBackColor(BarColour);
+    }
+    for (PictureBox& bar : f.Picture5) {
+        bar.SetBackColor(BarColour);
+    }
+    const auto& store = book->glyphSet == 0 ? f.Picture7 : f.Picture8;
+    for (int k = 0; k < 9; ++k) {
+        f.Picture2[k].SetPicture(store[k].Picture());
+    }
+    for (PictureBox& overlay : f.Picture3) {
+        overlay.SetVisible(false);
+    }
+    for (int i = 0; i < 81; ++i) {
+        const PictureBox& slot = f.Picture2[book->problem->solution[i] - 1];
+        f.Picture3[i].SetBackColor(slot.BackColor());
+        f.Picture3[i].SetPicture(slot.Picture());
+    }
+    for (int i = 0; i < 81; ++i) {
+        const int g = book->problem->givens[i];
+        if (g != 0) {
+            f.Picture1[i].SetBackColor(f.Picture2[g - 1].BackColor());
+            f.Picture1[i].SetPicture(f.Picture2[g - 1].Picture());
+        } else {
+            f.Picture1[i].SetBackColor(EmptyCellColour);
+            f.Picture1[i].SetPicture(f.Picture9.Picture());
+        }
+    }
+}
+
+void Picture2_MouseDown(Form1& f, int index, const MouseArgs& /*args*/) {
+    f.SelectedSlot = static_cast<std::int16_t>(index);
+}
+
+void Picture2_Click(Form1& f, int /*index*/) {
+    // Copies from the slot the button went down on; for an ordinary click that is this one.
+    const PictureBox& chosen = f.Picture2[f.SelectedSlot];
+    f.Picture2[9].SetBackColor(chosen.BackColor());
+    f.Picture2[9].SetPicture(chosen.Picture());
+}
+
+void Picture1_Click(Form1& f, int index) {
+    PictureBox& cell = f.Picture1[index];
+    const PictureBox& answer = f.Picture3[index];
+    f.Text2.SetText(std::to_string(f.MissCount));
+    f.Text3.SetText(f.TimeText);
+
+    if (f.MissCount < kMissLimit) {
+        if (answer.BackColor() == f.Picture2[9].BackColor() &&
+            cell.BackColor() == EmptyCellColour) {
+            // The cell takes what the test matched, the answer's own colour and glyph.
+            cell.SetBackColor(answer.BackColor());
+            cell.SetPicture(answer.Picture());
+        } else {
+            f.Beep();
+            ++f.MissCount;
+            f.Text2.SetText(std::to_string(f.MissCount));
+        }
+        if (f.MissCount >= kMissLimit) {
+            f.Label3.SetCaption("お手つきを１０回したのでやり直しです。");
+            f.Timer1.SetInterval(0);
+            f.Text3.SetText("");
+        }
+    }
+
+    f.EmptyCount = 0;
+    for (const PictureBox& c : f.Picture1) {
+        if (c.BackColor() == EmptyCellColour) {
+            ++f.EmptyCount;
+        }
+    }
+    if (f.EmptyCount != 0 || !BoardLaidOut(f)) {
+        return;
+    }
+    f.TimeText = FormatElapsed(f.ElapsedSeconds);
+    f.Label3.SetCaption("正解です。時間は" + f.TimeText + "でした。");
+    f.Timer1.SetInterval(0);
+    f.Text3.SetText("");
+    f.Beep();
+}
+
+void Command2_Click(Form1& f) {
+    const bool show = !f.Picture3[1].Visible();
+    for (PictureBox& overlay : f.Picture3) {
+        overlay.SetVisible(show);
+    }
+}
+
+void Command3_Click(Form1& f) {
+    const std::optional<double> n = ReadProblemNumber(f.Text1.Text());
+    if (!n) {
+        f.Text1.SetText("1");
+    } else if (*n >= 100) {
+        f.Text1.SetText("100");
+    } else {
+        f.Text1.SetText(FormatGeneral(*n + 1));
+    }
+}
+
+void Command4_Click(Form1& f) {
+    const std::optional<double> n = ReadProblemNumber(f.Text1.Text());
+    if (!n || *n <= 1) {
+        f.Text1.SetText("1");
+    } else {
+        f.Text1.SetText(FormatGeneral(*n - 1));
+    }
+}
+
+void Connect(Form1& f) {
+    EventHub& e = f.Events();
+    e.Connect(Ctl::Form1, Event::Load, [&f](int, const MouseArgs&) { Form_Load(f); });
+    e.Connect(Ctl::Command1, Event::Click, [&f](int, const MouseArgs&) { Command1_Click(f); });
+    e.Connect(Ctl::Timer1, Event::Timer, [&f](int, const MouseArgs&) { Timer1_Timer(f); });
+    e.Connect(Ctl::Picture2, Event::MouseDown,
+              [&f](int i, const MouseArgs& a) { Picture2_MouseDown(f, i, a); });
+    e.Connect(Ctl::Picture2, Event::Click, [&f](int i, const MouseArgs&) { Picture2_Click(f, i); });
+    e.Connect(Ctl::Picture1, Event::Click, [&f](int i, const MouseArgs&) { Picture1_Click(f, i); });
+    e.Connect(Ctl::Command2, Event::Click, [&f](int, const MouseArgs&) { Command2_Click(f); });
+    e.Connect(Ctl::Command3, Event::Click, [&f](int, const MouseArgs&) { Command3_Click(f); });
+    e.Connect(Ctl::Command4, Event::Click, [&f](int, const MouseArgs&) { Command4_Click(f); });
+}
+
+}  // namespace jikaban::play

@@ -1,0 +1,174 @@
+// The controls of the window as plain values: each property keeps exactly what was written and
+// reports the write to one listener, so a view can redraw only what changed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "colour.h"
+#include "picture.h"
+
+namespace jikaban {
+
+// Control names as designed. Arrays are addressed by name and index; a single control has index 0.
+enum class Ctl : std::uint8_t {
+    Form1,
+    Picture1,  // 0..80 board cells, index = row * 9 + column
+    Picture2,  // 0..8 palette slots, 9 the selection display
+    Picture3,  // 0..80 answer overlays, child of the Picture1 cell with the same index
+    Picture4,  // decorative picture
+    Picture5,  // 0..3 vertical grid bars
+    Picture6,  // 0..3 horizontal grid bars
+    Picture7,  // 0..8 glyph set 1 store
+    Picture8,  // 0..8 glyph set 2 store
+    Picture9,  // holds no picture: what an empty cell shows
+    Text1,
+    Text2,
+    Text3,
+    Command1,
+    Command2,
+    Command3,
+    Command4,
+    Label1,
+    Label2,
+    Label3,
+    Label4,
+    Label5,
+    Label6,
+    Label7,
+    Label8,
+    Label9,
+    Label10,
+    Label11,
+    Label12,
+    Label13,
+    Timer1,
+};
+inline constexpr int kCtlCount = static_cast<int>(Ctl::Timer1) + 1;
+
+struct ControlId {
+    Ctl name = Ctl::Form1;
+    std::int16_t index = 0;
+    friend constexpr bool operator==(ControlId, ControlId) = default;
+};
+
+enum class Prop : std::uint8_t { BackColor, ForeColor, Picture, Visible, Text, Caption, Interval };
+
+// Receives every property write that changed a value.
+class PropertyListener {
+  public:
+    virtual void PropertyChanged(ControlId id, Prop prop) = 0;
+
+  protected:
+    ~PropertyListener() = default;
+};
+
+// Where a control reports its writes; the form owns one and binds every control to it.
+class ChangeHub {
+  public:
+    void SetListener(PropertyListener* listener) { listener_ = listener; }
+    void Report(ControlId id, Prop prop) const {
+        if (listener_ != nullptr) {
+            listener_->PropertyChanged(id, prop);
+        }
+    }
+
+  private:
+    PropertyListener* listener_ = nullptr;
+};
+
+class Control {
+  public:
+    ControlId Id() const { return id_; }
+    void Bind(ControlId id, const ChangeHub* hub) {
+        id_ = id;
+        hub_ = hub;
+    }
+
+  protected:
+    template <typename T>
+    void Write(T& field, T value, Prop prop) {
+        if (field == value) {
+            return;
+        }
+        field = std::move(value);
+        if (hub_ != nullptr) {
+            hub_->Report(id_, prop);
+        }
+    }
+
+  private:
+    ControlId id_;
+    const ChangeHub* hub_ = nullptr;
+};
+
+class PictureBox : public Control {
+  public:
+    Colour BackColor() const { return back_; }
+    void SetBackColor(Colour c) { Write(back_, c, Prop::BackColor); }
+    Colour ForeColor() const { return fore_; }
+    void SetForeColor(Colour c) { Write(fore_, c, Prop::ForeColor); }
+    PictureRef Picture() const { return picture_; }
+    void SetPicture(PictureRef p) { Write(picture_, p, Prop::Picture); }
+    bool Visible() const { return visible_; }
+    void SetVisible(bool v) { Write(visible_, v, Prop::Visible); }
+
+  private:
+    Colour back_ = SystemColour::ButtonFace;
+    Colour fore_ = SystemColour::ButtonText;
+    PictureRef picture_;
+    bool visible_ = true;
+};
+
+class TextBox : public Control {
+  public:
+    const std::string& Text() const { return text_; }
+    void SetText(std::string text) { Write(text_, std::move(text), Prop::Text); }
+    Colour BackColor() const { return back_; }
+    Colour ForeColor() const { return fore_; }
+
+  private:
+    std::string text_;
+    Colour back_ = SystemColour::Window;
+    Colour fore_ = SystemColour::WindowText;
+};
+
+class Label : public Control {
+  public:
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(std::string caption) { Write(caption_, std::move(caption), Prop::Caption); }
+    Colour BackColor() const { return back_; }
+    void SetBackColor(Colour c) { Write(back_, c, Prop::BackColor); }
+    Colour ForeColor() const { return fore_; }
+    void SetForeColor(Colour c) { Write(fore_, c, Prop::ForeColor); }
+
+  private:
+    std::string caption_;
+    Colour back_ = SystemColour::ButtonFace;
+    Colour fore_ = SystemColour::ButtonText;
+};
+
+class CommandButton : public Control {
+  public:
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(std::string caption) { Write(caption_, std::move(caption), Prop::Caption); }
+    Colour BackColor() const { return back_; }
+    void SetBackColor(Colour c) { Write(back_, c, Prop::BackColor); }
+
+  private:
+    std::string caption_;
+    Colour back_ = SystemColour::ButtonFace;
+};
+
+// Interval 0 stops the timer; a positive interval makes it raise Timer about every Interval ms.
+class Timer : public Control {
+  public:
+    int Interval() const { return interval_; }
+    void SetInterval(int ms) { Write(interval_, ms, Prop::Interval); }
+    bool Running() const { return interval_ > 0; }
+
+  private:
+    int interval_ = 0;
+};
+
+}  // namespace jikaban

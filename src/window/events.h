@@ -1,0 +1,63 @@
+// Event delivery: one handler per control event, array members passing their index, and events
+// delivered strictly one at a time.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+
+#include "controls.h"
+
+namespace jikaban {
+
+enum class Event : std::uint8_t { Load, Click, MouseDown, Timer };
+inline constexpr int kEventCount = 4;
+
+enum class MouseButton : std::uint8_t { Left = 1, Right = 2, Middle = 4 };
+
+// What MouseDown reports besides the index; positions are in twips within the control.
+struct MouseArgs {
+    MouseButton button = MouseButton::Left;
+    int shift = 0;  // 1 Shift, 2 Ctrl, 4 Alt
+    int x = 0;
+    int y = 0;
+};
+
+class EventHub {
+  public:
+    using Handler = std::function<void(int index, const MouseArgs& args)>;
+
+    void Connect(Ctl name, Event event, Handler handler);
+    bool HasHandler(Ctl name, Event event) const;
+
+    // Runs the handler of this control event, if any. An event raised while a handler runs waits
+    // until that handler (and any event queued before it) has finished.
+    void Raise(ControlId id, Event event, const MouseArgs& args = {});
+
+  private:
+    struct Pending {
+        ControlId id;
+        Event event;
+        MouseArgs args;
+    };
+    void Deliver(ControlId id, Event event, const MouseArgs& args) const;
+    static std::size_t Slot(Ctl name, Event event) {
+        return static_cast<std::size_t>(name) * kEventCount + static_cast<std::size_t>(event);
+    }
+
+    std::array<Handler, kCtlCount * kEventCount> handlers_;
+    std::deque<Pending> pending_;
+    bool delivering_ = false;
+};
+
+// Whatever makes the system's short sound; tests count instead.
+class Beeper {
+  public:
+    virtual void Beep() = 0;
+
+  protected:
+    ~Beeper() = default;
+};
+
+}  // namespace jikaban
