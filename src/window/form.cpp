@@ -74,7 +74,7 @@ bool Form1::IsShown(ControlId id) const {
 std::optional<ControlId> Form1::HitTest(int x, int y) const {
     const auto& controls = layout::Controls();
     for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
-        if (layout::ClientRect(*it).Contains(x, y) && IsShown(it->id)) {
+        if (layout::ClientRectOf(*it).Contains(x, y) && IsShown(it->id)) {
             return it->id;
         }
     }

@@ -123,7 +123,7 @@ const ControlDesign* Find(ControlId id) {
     return nullptr;
 }
 
-Rect ClientRect(const ControlDesign& d) {
+Rect ClientRectOf(const ControlDesign& d) {
     Rect r = d.rect;
     if (d.id.name == Ctl::Picture3) {
         r.left += kCellPositions[d.id.index % 9];
@@ -134,7 +134,7 @@ Rect ClientRect(const ControlDesign& d) {
 
 Rect ClientRect(ControlId id) {
     const ControlDesign* d = Find(id);
-    return d != nullptr ? ClientRect(*d) : Rect{};
+    return d != nullptr ? ClientRectOf(*d) : Rect{};
 }
 
 }  // namespace jikaban::layout

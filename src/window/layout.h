@@ -92,6 +92,6 @@ const ControlDesign* Find(ControlId id);
 
 // A control's rectangle in client-area twips (an overlay's parent offset applied).
 Rect ClientRect(ControlId id);
-Rect ClientRect(const ControlDesign& design);
+Rect ClientRectOf(const ControlDesign& design);
 
 }  // namespace jikaban::layout

@@ -1,0 +1,38 @@
+# Debian packages the project needs, and the one check that installs them when they are missing.
+# Sourced by play.sh and test.sh.
+
+# What building and running the game needs.
+JIKABAN_GAME_PACKAGES=(
+  g++ cmake make
+  qt6-base-dev qt6-qpa-plugins libgl-dev
+  fonts-ipafont-gothic fonts-dejavu-core
+)
+
+# What building and running every test needs, on top of the game's.
+JIKABAN_TEST_PACKAGES=(
+  libgtest-dev libbenchmark-dev
+  libfreetype-dev fonts-aoyagi-kouzan-t fonts-aoyagi-soseki
+  xvfb xauth x11-utils imagemagick
+)
+
+# Installs whatever of the given packages is missing; as a non-root user it only names them.
+jikaban_ensure_packages() {
+  local missing=() pkg
+  for pkg in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$pkg")
+    fi
+  done
+  if [ "${#missing[@]}" -eq 0 ]; then
+    return 0
+  fi
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing Debian packages: ${missing[*]}" >&2
+    echo "Install them as root (apt-get install ${missing[*]}) or run this script as root." >&2
+    exit 1
+  fi
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  apt-get install -y -q --no-install-recommends "${missing[@]}"
+}

@@ -1,0 +1,60 @@
+// A started game window for handler tests: Form1 wired to its handlers, with a beep counter.
+#pragma once
+
+#include <string>
+
+#include "play/handlers.h"
+#include "puzzle/problems.h"
+#include "window/form.h"
+#include "window/layout.h"
+
+namespace jikaban::testing {
+
+class CountingBeeper final : public Beeper {
+  public:
+    void Beep() override { ++count; }
+    int count = 0;
+};
+
+// Form1 after start-up, as the player first sees it.
+struct StartedGame {
+    Form1 form;
+    CountingBeeper beeper;
+
+    StartedGame() {
+        form.SetBeeper(&beeper);
+        play::Connect(form);
+        form.RaiseLoad();
+    }
+
+    // A real press and release at the centre of a control, through the pointer rules.
+    void ClickAt(ControlId id) {
+        const layout::Rect r = layout::ClientRect(id);
+        const int x = r.left + r.width / 2;
+        const int y = r.top + r.height / 2;
+        form.PointerPress(x, y);
+        form.PointerRelease(x, y);
+    }
+    void NewGame(const std::string& number) {
+        form.Text1.SetText(number);
+        ClickAt({Ctl::Command1, 0});
+    }
+    void Choose(int slot) { ClickAt({Ctl::Picture2, static_cast<std::int16_t>(slot)}); }
+    void ClickCell(int cell) { ClickAt({Ctl::Picture1, static_cast<std::int16_t>(cell)}); }
+    void Ticks(int n) {
+        for (int i = 0; i < n; ++i) {
+            form.Tick();
+        }
+    }
+    // Places every missing kanji of the problem with the right choice, in cell order.
+    void SolveAll(const puzzle::Problem& p) {
+        for (int i = 0; i < 81; ++i) {
+            if (p.givens[i] == 0) {
+                Choose(p.solution[i] - 1);
+                ClickCell(i);
+            }
+        }
+    }
+};
+
+}  // namespace jikaban::testing

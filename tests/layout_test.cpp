@@ -1,0 +1,87 @@
+// The design tables: every control inside the client area, the board's geometry, no duplicates.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+
+#include "window/layout.h"
+
+namespace jikaban::layout {
+namespace {
+
+TEST(LayoutTest, EveryControlLiesWithinTheClientArea) {
+    for (const ControlDesign& d : Controls()) {
+        const Rect r = ClientRectOf(d);
+        EXPECT_GE(r.left, 0);
+        EXPECT_GE(r.top, 0);
+        EXPECT_LE(r.Right(), kForm.width) << static_cast<int>(d.id.name) << "/" << d.id.index;
+        EXPECT_LE(r.Bottom(), kForm.height) << static_cast<int>(d.id.name) << "/" << d.id.index;
+        EXPECT_GT(r.width, 0);
+        EXPECT_GT(r.height, 0);
+    }
+}
+
+TEST(LayoutTest, EachControlIsDesignedOnce) {
+    std::set<std::pair<int, int>> seen;
+    for (const ControlDesign& d : Controls()) {
+        EXPECT_TRUE(seen.insert({static_cast<int>(d.id.name), d.id.index}).second);
+    }
+    EXPECT_EQ(Find({Ctl::Timer1, 0}), nullptr);
+}
+
+TEST(LayoutTest, CellsAndOverlaysStandOnTheGrid) {
+    const std::pair<int, Rect> cases[] = {
+        {0, {360, 360, 615, 615}},    {8, {5400, 360, 615, 615}},   {9, {360, 960, 615, 615}},
+        {40, {2880, 2880, 615, 615}}, {80, {5400, 5400, 615, 615}}, {30, {2280, 2280, 615, 615}},
+    };
+    for (const auto& [i, expected] : cases) {
+        EXPECT_EQ(ClientRect({Ctl::Picture1, static_cast<std::int16_t>(i)}), expected) << i;
+        EXPECT_EQ(ClientRect({Ctl::Picture3, static_cast<std::int16_t>(i)}), expected) << i;
+        EXPECT_EQ(Find({Ctl::Picture3, static_cast<std::int16_t>(i)})->rect,
+                  (Rect{0, 0, 615, 615}));
+    }
+}
+
+TEST(LayoutTest, OverlaysLieDirectlyOverTheirCellsAndBarsOverTheBoard) {
+    const auto& all = Controls();
+    std::size_t lastCell = 0;
+    for (std::size_t n = 0; n < all.size(); ++n) {
+        if (all[n].id.name == Ctl::Picture1) {
+            ASSERT_LT(n + 1, all.size());
+            EXPECT_EQ(all[n + 1].id, (ControlId{Ctl::Picture3, all[n].id.index}));
+            lastCell = n;
+        }
+        if (all[n].id.name == Ctl::Picture5 || all[n].id.name == Ctl::Picture6) {
+            EXPECT_GT(n, lastCell);
+        }
+    }
+}
+
+TEST(LayoutTest, FontsAndAlignmentAsDesigned) {
+    struct Case {
+        Ctl name;
+        int centipoints;
+        bool bold, italic;
+        Align align;
+    };
+    const Case cases[] = {
+        {Ctl::Text1, 1425, false, false, Align::Centre},
+        {Ctl::Text3, 1800, true, false, Align::Centre},
+        {Ctl::Label3, 1125, true, false, Align::Centre},
+        {Ctl::Label6, 1425, true, false, Align::Left},
+        {Ctl::Label9, 1425, false, true, Align::Centre},
+        {Ctl::Command3, 0, false, false, Align::Centre},
+        {Ctl::Label1, 1575, false, false, Align::Left},
+    };
+    for (const Case& c : cases) {
+        const ControlDesign* d = Find({c.name, 0});
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->font.centipoints, c.centipoints) << static_cast<int>(c.name);
+        EXPECT_EQ(d->font.bold, c.bold);
+        EXPECT_EQ(d->font.italic, c.italic);
+        EXPECT_EQ(d->align, c.align);
+    }
+}
+
+}  // namespace
+}  // namespace jikaban::layout

@@ -1,0 +1,173 @@
+// Start-up, a new game and the clock, through the handlers with ticks delivered by hand.
+#include <gtest/gtest.h>
+
+#include "game_fixture.h"
+
+namespace jikaban {
+namespace {
+
+using testing::StartedGame;
+
+TEST(StartUpTest, ClockStandsAtMinusOne) {
+    StartedGame g;
+    EXPECT_EQ(g.form.Text3.Text(), "-1:-1:-1");
+    EXPECT_EQ(g.form.TimeText, "-1:-1:-1");
+    EXPECT_EQ(g.form.ElapsedSeconds, -1);
+    EXPECT_EQ(g.form.Timer1.Interval(), 0);
+    g.Ticks(5);
+    EXPECT_EQ(g.form.Text3.Text(), "-1:-1:-1");
+}
+
+TEST(StartUpTest, BoardClicksBeforeAnyGameChangeNothing) {
+    StartedGame g;
+    g.Choose(0);
+    for (int i = 0; i < 81; ++i) {
+        g.ClickCell(i);  // the visible overlays take these clicks
+    }
+    EXPECT_EQ(g.form.MissCount, 0);
+    EXPECT_EQ(g.form.Text2.Text(), "");
+    EXPECT_EQ(g.form.Label3.Caption(), "");
+    EXPECT_EQ(g.beeper.count, 0);
+    for (const auto& cell : g.form.Picture1) {
+        EXPECT_TRUE(IsSystemColour(cell.BackColor()));
+    }
+}
+
+class NewGameTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(NewGameTest, LaysOutTheProblemWithItsGlyphSet) {
+    const int number = GetParam();
+    const puzzle::Problem& p = number == 1 ? puzzle::kProblem1 : puzzle::kProblem2;
+    StartedGame g;
+    g.NewGame(std::to_string(number));
+    const Form1& f = g.form;
+    EXPECT_EQ(f.MissCount, 0);
+    EXPECT_EQ(f.Text2.Text(), "0");
+    EXPECT_EQ(f.Label3.Caption(), "お手つきは１０回までです。");
+    EXPECT_EQ(f.Timer1.Interval(), 1000);
+    EXPECT_EQ(f.Text3.Text(), " 0: 0: 0");
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(f.Picture5[k].BackColor(), BarColour);
+        EXPECT_EQ(f.Picture6[k].BackColor(), BarColour);
+    }
+    for (int k = 0; k < 9; ++k) {
+        EXPECT_EQ(f.Picture2[k].Picture(), PictureRef::Glyph(number - 1, k));
+        EXPECT_EQ(f.Picture2[k].BackColor(), layout::kPaletteColours[k]);
+    }
+    for (int i = 0; i < 81; ++i) {
+        const int answer = p.solution[i] - 1;
+        EXPECT_FALSE(f.Picture3[i].Visible());
+        EXPECT_EQ(f.Picture3[i].BackColor(), layout::kPaletteColours[answer]);
+        EXPECT_EQ(f.Picture3[i].Picture(), PictureRef::Glyph(number - 1, answer));
+        if (p.givens[i] == 0) {
+            EXPECT_EQ(f.Picture1[i].BackColor(), EmptyCellColour) << i;
+            EXPECT_TRUE(f.Picture1[i].Picture().IsNone()) << i;
+        } else {
+            EXPECT_EQ(f.Picture1[i].BackColor(), layout::kPaletteColours[answer]) << i;
+            EXPECT_EQ(f.Picture1[i].Picture(), PictureRef::Glyph(number - 1, answer)) << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Problems, NewGameTest, ::testing::Values(1, 2));
+
+TEST(ClockTest, TicksOncePerSecondFromZero) {
+    StartedGame g;
+    g.NewGame("1");
+    g.Ticks(1);
+    EXPECT_EQ(g.form.Text3.Text(), " 0: 0: 1");
+    g.Ticks(3724);
+    EXPECT_EQ(g.form.Text3.Text(), " 1: 2: 5");
+    EXPECT_EQ(g.form.TimeText, " 1: 2: 5");
+}
+
+TEST(ClockTest, HoldsAtItsLargestValue) {
+    StartedGame g;
+    g.NewGame("1");
+    g.Ticks(32767);
+    EXPECT_EQ(g.form.ElapsedSeconds, 32767);
+    EXPECT_EQ(g.form.Text3.Text(), " 9: 6: 7");
+    g.Ticks(100000);
+    EXPECT_EQ(g.form.ElapsedSeconds, 32767);
+    EXPECT_EQ(g.form.Text3.Text(), " 9: 6: 7");
+}
+
+TEST(ClockTest, NewGameDuringPlayRestartsFromZero) {
+    StartedGame g;
+    g.NewGame("1");
+    g.Ticks(42);
+    g.NewGame("1");
+    EXPECT_EQ(g.form.Text3.Text(), " 0: 0: 0");
+    g.Ticks(1);
+    EXPECT_EQ(g.form.Text3.Text(), " 0: 0: 1");
+}
+
+// Numbers with no problem, and text that is no number: readouts and clock reset, board untouched.
+class NoProblemTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(NoProblemTest, ResetsReadoutsAndLeavesTheBoard) {
+    StartedGame g;
+    g.NewGame("1");
+    g.Choose(2);
+    g.ClickCell(2);  // a miss: cell 2 wants palette number 6
+    g.Choose(5);
+    g.ClickCell(2);  // right
+    g.Ticks(30);
+    std::array<Colour, 81> before{};
+    for (int i = 0; i < 81; ++i) {
+        before[i] = g.form.Picture1[i].BackColor();
+    }
+    g.NewGame(GetParam());
+    EXPECT_EQ(g.form.MissCount, 0);
+    EXPECT_EQ(g.form.Text2.Text(), "0");
+    EXPECT_EQ(g.form.Label3.Caption(), "お手つきは１０回までです。");
+    EXPECT_EQ(g.form.Text3.Text(), " 0: 0: 0");
+    EXPECT_EQ(g.form.Timer1.Interval(), 1000);
+    for (int i = 0; i < 81; ++i) {
+        EXPECT_EQ(g.form.Picture1[i].BackColor(), before[i]) << i;
+        EXPECT_FALSE(g.form.Picture3[i].Visible());
+    }
+    g.Ticks(2);
+    EXPECT_EQ(g.form.Text3.Text(), " 0: 0: 2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, NoProblemTest,
+                         ::testing::Values("3", "0", "-1", "1.5", "100", "", "abc", "1e999",
+                                           std::string(10000, '9'), std::string("\xc3\x28", 2)));
+
+TEST(NoProblemTest, BeforeAnyGameTheBoardStaysCovered) {
+    StartedGame g;
+    g.NewGame("3");
+    for (int i = 0; i < 81; ++i) {
+        EXPECT_TRUE(g.form.Picture3[i].Visible());
+        EXPECT_TRUE(IsSystemColour(g.form.Picture1[i].BackColor()));
+    }
+    EXPECT_EQ(g.form.Text3.Text(), " 0: 0: 0");
+}
+
+TEST(NewGameTest, ChangeOfProblemKeepsTheSelectionDisplay) {
+    StartedGame g;
+    g.NewGame("1");
+    g.Choose(4);
+    const PictureRef chosen = g.form.Picture2[9].Picture();
+    EXPECT_EQ(chosen, PictureRef::Glyph(0, 4));
+    g.NewGame("2");
+    EXPECT_EQ(g.form.Picture2[4].Picture(), PictureRef::Glyph(1, 4));
+    EXPECT_EQ(g.form.Picture2[9].Picture(), chosen);
+    EXPECT_EQ(g.form.Picture2[9].BackColor(), layout::kPaletteColours[4]);
+    EXPECT_EQ(g.form.SelectedSlot, 4);
+}
+
+TEST(NewGameTest, ReadsTheNumberInItsUsualSpellings) {
+    for (const char* text : {"1", "01", "1.0", " 1 ", "+1", "１", "1e0"}) {
+        StartedGame g;
+        g.NewGame(text);
+        EXPECT_EQ(g.form.Picture1[0].BackColor(), layout::kPaletteColours[3]) << text;
+    }
+    StartedGame g;
+    g.NewGame("２");
+    EXPECT_EQ(g.form.Picture2[0].Picture(), PictureRef::Glyph(1, 0));
+}
+
+}  // namespace
+}  // namespace jikaban

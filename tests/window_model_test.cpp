@@ -1,0 +1,353 @@
+// The control model: exact property values, change reports, event delivery, pointer rules, timer.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "window/form.h"
+#include "window/layout.h"
+
+namespace jikaban {
+namespace {
+
+struct Recorder final : PropertyListener {
+    void PropertyChanged(ControlId id, Prop prop) override { changes.push_back({id, prop}); }
+    struct Change {
+        ControlId id;
+        Prop prop;
+    };
+    std::vector<Change> changes;
+};
+
+TEST(PropertyTest, KeepsExactlyTheValueWritten) {
+    const Colour values[] = {0x00000000, 0x00FFFFFF, EmptyCellColour, 0x80000005,
+                             0x8000000F, 0xFFFFFFFF, 0x7FFFFFFF,      0x00010203};
+    PictureBox box;
+    Label label;
+    for (Colour c : values) {
+        box.SetBackColor(c);
+        box.SetForeColor(c);
+        label.SetBackColor(c);
+        EXPECT_EQ(box.BackColor(), c);
+        EXPECT_EQ(box.ForeColor(), c);
+        EXPECT_EQ(label.BackColor(), c);
+    }
+    TextBox text;
+    const std::string texts[] = {"", " 1 ", "１", std::string("\xff\xfe", 2),
+                                 std::string(10000, 'x')};
+    for (const std::string& s : texts) {
+        text.SetText(s);
+        EXPECT_EQ(text.Text(), s);
+    }
+}
+
+TEST(PropertyTest, SystemColourReferencesAreNeverResolved) {
+    PictureBox box;
+    EXPECT_TRUE(IsSystemColour(box.BackColor()));
+    EXPECT_NE(box.BackColor(), EmptyCellColour);
+    box.SetBackColor(SystemColour::Window);
+    EXPECT_EQ(box.BackColor(), 0x80000005u);
+    EXPECT_FALSE(IsSystemColour(EmptyCellColour));
+}
+
+TEST(PropertyTest, PictureIsASharedReference) {
+    PictureBox source, target;
+    EXPECT_TRUE(target.Picture().IsNone());
+    source.SetPicture(PictureRef::Glyph(1, 4));
+    target.SetPicture(source.Picture());
+    EXPECT_EQ(target.Picture(), source.Picture());
+    EXPECT_EQ(target.Picture().GlyphSet(), 1);
+    EXPECT_EQ(target.Picture().GlyphSlot(), 4);
+    target.SetPicture(PictureRef{});  // assigning from a box that has none
+    EXPECT_TRUE(target.Picture().IsNone());
+}
+
+TEST(PropertyTest, ReportsEachChangeOnceAndNotRepeatedWrites) {
+    Form1 form;
+    Recorder rec;
+    form.SetListener(&rec);
+    form.Picture1[40].SetBackColor(EmptyCellColour);
+    form.Picture1[40].SetBackColor(EmptyCellColour);
+    form.Picture3[7].SetVisible(false);
+    form.Text1.SetText("1");  // unchanged
+    form.Label3.SetCaption("x");
+    form.Timer1.SetInterval(0);
+    ASSERT_EQ(rec.changes.size(), 4u);
+    EXPECT_EQ(rec.changes[0].id, (ControlId{Ctl::Picture1, 40}));
+    EXPECT_EQ(rec.changes[0].prop, Prop::BackColor);
+    EXPECT_EQ(rec.changes[1].id, (ControlId{Ctl::Picture3, 7}));
+    EXPECT_EQ(rec.changes[1].prop, Prop::Visible);
+    EXPECT_EQ(rec.changes[2].id, (ControlId{Ctl::Label3, 0}));
+    EXPECT_EQ(rec.changes[3].prop, Prop::Interval);
+}
+
+// Records every event the form raises, in order.
+struct EventLog {
+    struct Entry {
+        ControlId id;
+        Event event;
+        friend bool operator==(const Entry&, const Entry&) = default;
+    };
+    std::vector<Entry> entries;
+    void Watch(Form1& form, Ctl name, Event event) {
+        form.Events().Connect(name, event, [this, name, event](int index, const MouseArgs&) {
+            entries.push_back({{name, static_cast<std::int16_t>(index)}, event});
+        });
+    }
+};
+
+layout::Rect RectOf(Ctl name, int index = 0) {
+    return layout::ClientRect({name, static_cast<std::int16_t>(index)});
+}
+
+struct PointerCase {
+    const char* name;
+    int pressX, pressY, releaseX, releaseY;
+    bool hideOverlays;
+    std::vector<EventLog::Entry> expected;
+};
+
+class PointerTest : public ::testing::TestWithParam<PointerCase> {};
+
+TEST_P(PointerTest, RaisesMouseDownThenClickOnlyOverTheSameControl) {
+    const PointerCase& c = GetParam();
+    Form1 form;
+    EventLog log;
+    for (Ctl name : {Ctl::Picture1, Ctl::Picture2, Ctl::Picture3, Ctl::Picture5, Ctl::Command1}) {
+        log.Watch(form, name, Event::MouseDown);
+        log.Watch(form, name, Event::Click);
+    }
+    if (c.hideOverlays) {
+        for (auto& o : form.Picture3) {
+            o.SetVisible(false);
+        }
+    }
+    form.PointerPress(c.pressX, c.pressY);
+    form.PointerRelease(c.releaseX, c.releaseY);
+    EXPECT_EQ(log.entries, c.expected);
+}
+
+constexpr ControlId P1(int i) {
+    return {Ctl::Picture1, static_cast<std::int16_t>(i)};
+}
+constexpr ControlId P2(int i) {
+    return {Ctl::Picture2, static_cast<std::int16_t>(i)};
+}
+constexpr ControlId P3(int i) {
+    return {Ctl::Picture3, static_cast<std::int16_t>(i)};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PointerTest,
+    ::testing::Values(
+        // Slot 0 spans x 360..975 at y 6600..7215; slot 1 starts at 960 and lies over slot 0.
+        PointerCase{"palette_click",
+                    500,
+                    6700,
+                    500,
+                    6700,
+                    false,
+                    {{P2(0), Event::MouseDown}, {P2(0), Event::Click}}},
+        PointerCase{
+            "released_on_other_slot", 500, 6700, 1200, 6700, false, {{P2(0), Event::MouseDown}}},
+        PointerCase{"released_elsewhere_in_same_slot",
+                    400,
+                    6610,
+                    900,
+                    7200,
+                    false,
+                    {{P2(0), Event::MouseDown}, {P2(0), Event::Click}}},
+        PointerCase{"released_outside_everything",
+                    500,
+                    6700,
+                    10200,
+                    10030,
+                    false,
+                    {{P2(0), Event::MouseDown}}},
+        PointerCase{"neighbour_overlap_goes_to_later_slot",
+                    965,
+                    6700,
+                    965,
+                    6700,
+                    false,
+                    {{P2(1), Event::MouseDown}, {P2(1), Event::Click}}},
+        // A visible overlay covers its cell and takes the click.
+        PointerCase{"overlay_covers_cell",
+                    600,
+                    600,
+                    600,
+                    600,
+                    false,
+                    {{P3(0), Event::MouseDown}, {P3(0), Event::Click}}},
+        PointerCase{"hidden_overlay_lets_cell_take_it",
+                    600,
+                    600,
+                    600,
+                    600,
+                    true,
+                    {{P1(0), Event::MouseDown}, {P1(0), Event::Click}}},
+        // The bar at 2160..2295 reaches 15 twips into the cells on either side.
+        PointerCase{"bar_lies_over_cell_edge",
+                    2165,
+                    600,
+                    2165,
+                    600,
+                    true,
+                    {{{Ctl::Picture5, 0}, Event::MouseDown}, {{Ctl::Picture5, 0}, Event::Click}}},
+        PointerCase{"button",
+                    9000,
+                    900,
+                    9000,
+                    900,
+                    false,
+                    {{{Ctl::Command1, 0}, Event::MouseDown}, {{Ctl::Command1, 0}, Event::Click}}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(PointerTest, ReleaseWithoutPressRaisesNothing) {
+    Form1 form;
+    EventLog log;
+    log.Watch(form, Ctl::Picture2, Event::Click);
+    form.PointerRelease(500, 6700);
+    EXPECT_TRUE(log.entries.empty());
+}
+
+TEST(PointerTest, HitTestFindsTheTopmostVisibleControl) {
+    Form1 form;
+    // Text1 lies over the spaces of Label1, Text2 over those of Label4.
+    EXPECT_EQ(form.HitTest(6700, 800), (ControlId{Ctl::Text1, 0}));
+    EXPECT_EQ(form.HitTest(6300, 800), (ControlId{Ctl::Label1, 0}));
+    EXPECT_EQ(form.HitTest(7600, 1700), (ControlId{Ctl::Text2, 0}));
+    // A hidden cell hides its overlay too.
+    form.Picture1[80].SetVisible(false);
+    const layout::Rect r = RectOf(Ctl::Picture1, 80);
+    EXPECT_EQ(form.HitTest(r.left + 300, r.top + 300), std::nullopt);
+    EXPECT_EQ(form.HitTest(-1, -1), std::nullopt);
+}
+
+TEST(EventHubTest, DeliversOneEventAtATime) {
+    EventHub hub;
+    std::vector<std::string> trace;
+    hub.Connect(Ctl::Command1, Event::Click, [&](int, const MouseArgs&) {
+        trace.push_back("click begins");
+        hub.Raise({Ctl::Timer1, 0}, Event::Timer);  // must wait for this handler to finish
+        trace.push_back("click ends");
+    });
+    hub.Connect(Ctl::Timer1, Event::Timer, [&](int, const MouseArgs&) { trace.push_back("tick"); });
+    hub.Raise({Ctl::Command1, 0}, Event::Click);
+    EXPECT_EQ(trace, (std::vector<std::string>{"click begins", "click ends", "tick"}));
+}
+
+TEST(EventHubTest, ArrayHandlerReceivesTheIndexAndUnhandledEventsAreIgnored) {
+    EventHub hub;
+    std::vector<int> indices;
+    hub.Connect(Ctl::Picture1, Event::Click,
+                [&](int i, const MouseArgs&) { indices.push_back(i); });
+    hub.Raise({Ctl::Picture1, 80}, Event::Click);
+    hub.Raise({Ctl::Picture1, 0}, Event::Click);
+    hub.Raise({Ctl::Picture3, 5}, Event::Click);
+    hub.Raise({Ctl::Picture1, 3}, Event::MouseDown);
+    EXPECT_EQ(indices, (std::vector<int>{80, 0}));
+    EXPECT_TRUE(hub.HasHandler(Ctl::Picture1, Event::Click));
+    EXPECT_FALSE(hub.HasHandler(Ctl::Picture3, Event::Click));
+}
+
+TEST(EventHubTest, MouseDownCarriesButtonShiftAndPositionWithinTheControl) {
+    Form1 form;
+    MouseArgs seen;
+    form.Events().Connect(Ctl::Picture2, Event::MouseDown,
+                          [&](int, const MouseArgs& a) { seen = a; });
+    form.PointerPress(360 + 600 * 2 + 10, 6600 + 20, MouseButton::Right, 1);
+    EXPECT_EQ(seen.button, MouseButton::Right);
+    EXPECT_EQ(seen.shift, 1);
+    EXPECT_EQ(seen.x, 10);
+    EXPECT_EQ(seen.y, 20);
+}
+
+TEST(TimerTest, TicksOnlyWhileTheIntervalIsPositive) {
+    Form1 form;
+    int ticks = 0;
+    form.Events().Connect(Ctl::Timer1, Event::Timer, [&](int, const MouseArgs&) { ++ticks; });
+    form.Tick();  // created with interval 100 and enabled
+    form.Timer1.SetInterval(0);
+    form.Tick();
+    form.Timer1.SetInterval(1000);
+    form.Tick();
+    form.Tick();
+    EXPECT_EQ(ticks, 3);
+}
+
+TEST(InitialStateTest, ControlsStartAsDesigned) {
+    Form1 form;
+    for (int k = 0; k < 9; ++k) {
+        EXPECT_EQ(form.Picture2[k].BackColor(), layout::kPaletteColours[k]) << k;
+        EXPECT_EQ(form.Picture2[k].Picture(), form.Picture7[k].Picture()) << k;
+        EXPECT_EQ(form.Picture7[k].Picture(), PictureRef::Glyph(0, k));
+        EXPECT_EQ(form.Picture8[k].Picture(), PictureRef::Glyph(1, k));
+    }
+    EXPECT_EQ(form.Picture2[7].ForeColor(), 0x00C0FFC0u);
+    EXPECT_EQ(form.Picture2[9].BackColor(), 0x00FFC0C0u);
+    EXPECT_TRUE(form.Picture2[9].Picture().IsNone());
+    EXPECT_TRUE(form.Picture9.Picture().IsNone());
+    EXPECT_TRUE(form.Picture4.Picture().IsDecoration());
+    for (int i = 0; i < 81; ++i) {
+        for (const PictureBox* box : {&form.Picture1[i], &form.Picture3[i]}) {
+            EXPECT_TRUE(IsSystemColour(box->BackColor()));
+            EXPECT_NE(box->BackColor(), EmptyCellColour);
+            EXPECT_TRUE(box->Picture().IsNone());
+            EXPECT_TRUE(box->Visible());
+        }
+    }
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_TRUE(IsSystemColour(form.Picture5[k].BackColor()));
+        EXPECT_TRUE(IsSystemColour(form.Picture6[k].BackColor()));
+    }
+    EXPECT_EQ(form.Text1.Text(), "1");
+    EXPECT_EQ(form.Text2.Text(), "");
+    EXPECT_EQ(form.Text3.Text(), "");
+    EXPECT_EQ(form.Label3.Caption(), "");
+    EXPECT_EQ(form.Timer1.Interval(), 100);
+    EXPECT_EQ(form.SelectedSlot, 0);
+    EXPECT_EQ(form.MissCount, 0);
+    EXPECT_EQ(form.EmptyCount, 0);
+    EXPECT_EQ(form.ElapsedSeconds, 0);
+    EXPECT_EQ(form.TimeText, "");
+    EXPECT_EQ(form.Caption(), "trobalkギャラリー　字花盤");
+}
+
+TEST(InitialStateTest, CaptionsAreTheDesignedTexts) {
+    Form1 form;
+    EXPECT_EQ(form.Label1.Caption(), "第　　　　問");
+    EXPECT_EQ(form.Label2.Caption(), "使用する漢字");
+    EXPECT_EQ(form.Label4.Caption(), "お手つき回数　　　　回");
+    EXPECT_EQ(form.Label5.Caption(), "　選択した漢字");
+    EXPECT_EQ(form.Label7.Caption(), "時間");
+    EXPECT_EQ(form.Label8.Caption(), "trobalkギャラリー　パズルコーナー");
+    EXPECT_EQ(form.Label9.Caption(), "字花盤");
+    EXPECT_EQ(form.Label12.Caption(), "ご意見ご感想はこちらまで");
+    EXPECT_EQ(form.Command1.Caption(), "問題セット");
+    EXPECT_EQ(form.Command2.Caption(), "解答を見る");
+    EXPECT_EQ(form.Command3.Caption(), "▲");
+    EXPECT_EQ(form.Command4.Caption(), "▼");
+    EXPECT_EQ(form.Command1.BackColor(), 0x00008080u);
+    // The rules text, built piece by piece so every space is counted.
+    const std::string ideo = "　";
+    std::string rules = ideo + "字花盤" + ideo + "（ＨＰ公開版" + ideo + "全２問）";
+    rules += std::string(14, ' ');
+    for (int i = 0; i < 12; ++i) {
+        rules += ideo;
+    }
+    rules += "ルール" + ideo + ideo;
+    rules +=
+        "９Ｘ９のワクに９個の漢字が縦９列・横９列のおよび太線で囲まれた３Ｘ３の各ブロックに"
+        "重複しないように１文字ずつ入ります。";
+    EXPECT_EQ(form.Label6.Caption(), rules);
+    EXPECT_EQ(form.Label6.BackColor(), 0x00C0FFC0u);
+    EXPECT_EQ(form.Label6.ForeColor(), 0x00FF8080u);
+    // Our own texts: the gallery, reserved example addresses only, a date of making at the end.
+    EXPECT_NE(form.Label10.Caption().find("ギャラリー"), std::string::npos);
+    EXPECT_NE(form.Label11.Caption().find("example.invalid"), std::string::npos);
+    EXPECT_TRUE(form.Label13.Caption().ends_with("作成"));
+}
+
+}  // namespace
+}  // namespace jikaban
