@@ -1,0 +1,97 @@
+// Generates the game's eighteen kanji pictures and its decorative picture from brush fonts.
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bmp.h"
+#include "decoration.h"
+#include "font.h"
+#include "puzzle/glyph_sets.h"
+
+namespace {
+
+constexpr int kGlyphSize = 40;
+// Enough paper round the ink that neighbouring palette cells never seem to touch.
+constexpr double kGlyphMargin = 1.5;
+
+// The sixteen greys the pictures may use; the uneven upper steps match the classic
+// sixteen-level palette the game's art was drawn for.
+constexpr std::array<int, 16> kGreyLevels{0x00, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70,
+                                          0x80, 0x8F, 0x9F, 0xAF, 0xBF, 0xCF, 0xDF, 0xFF};
+
+std::uint8_t NearestGrey(int value) {
+    int best = kGreyLevels[0];
+    for (const int level : kGreyLevels) {
+        if (std::abs(level - value) < std::abs(best - value)) {
+            best = level;
+        }
+    }
+    return static_cast<std::uint8_t>(best);
+}
+
+std::vector<glyphgen::Rgb> InkOnPaper(const glyphgen::Coverage& coverage) {
+    std::vector<glyphgen::Rgb> pixels;
+    pixels.reserve(coverage.value.size());
+    for (const std::uint8_t ink : coverage.value) {
+        const std::uint8_t grey = NearestGrey(255 - ink);
+        pixels.push_back({grey, grey, grey});
+    }
+    return pixels;
+}
+
+int Run(const std::filesystem::path& out_dir, const std::filesystem::path& brush_path,
+        const std::filesystem::path& fallback_path) {
+    const glyphgen::FontLibrary library;
+    const glyphgen::Font brush(library, brush_path);
+    const glyphgen::Font fallback(library, fallback_path);
+
+    for (std::size_t set = 0; set < jikaban::puzzle::kGlyphSets.size(); ++set) {
+        const std::filesystem::path dir = out_dir / "glyphs" / ("set" + std::to_string(set + 1));
+        std::filesystem::create_directories(dir);
+        const auto& glyphs = jikaban::puzzle::kGlyphSets[set];
+        for (std::size_t slot = 0; slot < glyphs.size(); ++slot) {
+            const char32_t kanji = glyphgen::DecodeSingleUtf8(glyphs[slot].kanji);
+            const glyphgen::Font* font = &brush;
+            if (!brush.HasOutline(kanji)) {
+                font = &fallback;
+            }
+            if (!font->HasOutline(kanji)) {
+                std::fprintf(stderr, "no font draws %.*s\n",
+                             static_cast<int>(glyphs[slot].kanji.size()),
+                             glyphs[slot].kanji.data());
+                return 1;
+            }
+            const auto coverage = font->RenderFitted(kanji, kGlyphSize, kGlyphSize, kGlyphMargin);
+            const auto file = dir / ("slot" + std::to_string(slot) + ".bmp");
+            glyphgen::WriteBmp(file, kGlyphSize, kGlyphSize, InkOnPaper(coverage));
+            std::printf("%s  %.*s  %s\n", file.string().c_str(),
+                        static_cast<int>(glyphs[slot].kanji.size()), glyphs[slot].kanji.data(),
+                        font->Path().filename().string().c_str());
+        }
+    }
+
+    const auto decoration = out_dir / "decoration.bmp";
+    glyphgen::WriteBmp(decoration, glyphgen::kDecorationWidth, glyphgen::kDecorationHeight,
+                       glyphgen::PaintDecoration(brush));
+    std::printf("%s\n", decoration.string().c_str());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s OUTPUT_DIR BRUSH_FONT FALLBACK_FONT\n", argv[0]);
+        return 2;
+    }
+    try {
+        return Run(argv[1], argv[2], argv[3]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], e.what());
+        return 1;
+    }
+}
