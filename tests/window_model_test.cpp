@@ -211,6 +211,17 @@ TEST(PointerTest, ReleaseWithoutPressRaisesNothing) {
     EXPECT_TRUE(log.entries.empty());
 }
 
+TEST(PointerTest, OtherButtonsRaiseMouseDownButNoClick) {
+    Form1 form;
+    EventLog log;
+    log.Watch(form, Ctl::Picture2, Event::MouseDown);
+    log.Watch(form, Ctl::Picture2, Event::Click);
+    form.PointerPress(500, 6700, MouseButton::Right);
+    form.PointerRelease(500, 6700, MouseButton::Right);
+    form.PointerRelease(500, 6700);  // the right press is over
+    EXPECT_EQ(log.entries, (std::vector<EventLog::Entry>{{P2(0), Event::MouseDown}}));
+}
+
 TEST(PointerTest, HitTestFindsTheTopmostVisibleControl) {
     Form1 form;
     // Text1 lies over the spaces of Label1, Text2 over those of Label4.

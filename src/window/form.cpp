@@ -89,10 +89,10 @@ void Form1::PointerPress(int x, int y, MouseButton button, int shift) {
     }
 }
 
-void Form1::PointerRelease(int x, int y) {
+void Form1::PointerRelease(int x, int y, MouseButton button) {
     const std::optional<ControlId> pressed = pressed_;
     pressed_.reset();
-    if (pressed && HitTest(x, y) == pressed) {
+    if (button == MouseButton::Left && pressed && HitTest(x, y) == pressed) {
         events_.Raise(*pressed, Event::Click);
     }
 }

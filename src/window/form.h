@@ -59,9 +59,10 @@ class Form1 {
     void Tick();
 
     // Pointer input in client-area twips. Press raises MouseDown on the topmost visible control
-    // under the point; Release raises Click only if the topmost control there is the same one.
+    // under the point, for any button; releasing the left button raises Click only if the
+    // topmost control there is the one it went down on.
     void PointerPress(int x, int y, MouseButton button = MouseButton::Left, int shift = 0);
-    void PointerRelease(int x, int y);
+    void PointerRelease(int x, int y, MouseButton button = MouseButton::Left);
     // The topmost visible control at a point, if any (a hidden parent hides its children).
     std::optional<ControlId> HitTest(int x, int y) const;
 

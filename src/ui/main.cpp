@@ -1,0 +1,28 @@
+// Starts 字花盤: builds the window in its designed state, raises Load, shows it and runs.
+#include <QApplication>
+#include <QStyleFactory>
+
+#include "appearance.h"
+#include "form_view.h"
+#include "play/handlers.h"
+#include "window/form.h"
+#include "window/layout.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral(JIKABAN_PRODUCT_NAME));
+    QApplication::setApplicationVersion(QStringLiteral(JIKABAN_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("jikaban"));
+    // One look on every desktop, and a style that honours the designed button colour.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    jikaban::ui::InstallFontSubstitution();
+
+    jikaban::Form1 form;
+    jikaban::play::Connect(form);
+    jikaban::ui::FormView view(form);
+    form.RaiseLoad();
+    view.move(jikaban::layout::kForm.screenLeft / jikaban::layout::kTwipsPerPixel,
+              jikaban::layout::kForm.screenTop / jikaban::layout::kTwipsPerPixel);
+    view.show();
+    return QApplication::exec();
+}
