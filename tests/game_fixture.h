@@ -11,7 +11,7 @@
 namespace jikaban::testing {
 
 class CountingBeeper final : public Beeper {
-  public:
+public:
     void Beep() override { ++count; }
     int count = 0;
 };

@@ -49,8 +49,8 @@ void PictureBoxWidget::paintEvent(QPaintEvent* /*event*/) {
 
     const PictureRef picture = box_.Picture();
     if (!picture.IsNone()) {
-        p.setRenderHint(QPainter::SmoothPixmapTransform,
-                        scale_ != 1.0 || devicePixelRatioF() != 1.0);
+        // Smooth whenever the picture is not copied 1:1 (a scaled window, a high-density screen).
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
         // A glyph on a coloured tile shows the tile's colour as its paper; anything else is drawn
         // as stored. Pictures start at the box's top left corner and are clipped by it.
         const bool onTile = picture.IsGlyph() && !IsSystemColour(box_.BackColor());
@@ -70,13 +70,28 @@ void PictureBoxWidget::paintEvent(QPaintEvent* /*event*/) {
         DrawRing(p, area, QColor(20, 20, 20), kRingWidth * unit / 1.5, Qt::DashLine);
     }
     if (rings_.highlight) {
+        // Black outside, white inside: it reads on every tile colour.
         DrawRing(p, area, QColor(0, 0, 0), kRingWidth * unit, Qt::SolidLine);
-        DrawRing(p, area.adjusted(unit, unit, -unit, -unit), QColor(255, 255, 255), unit,
-                 Qt::SolidLine);
+        const double in = kRingWidth * unit;
+        DrawRing(p, area.adjusted(in, in, -in, -in), QColor(255, 255, 255), unit, Qt::SolidLine);
     }
     if (rings_.flash) {
         DrawRing(p, area, QColor(230, 0, 0), kRingWidth * unit, Qt::SolidLine);
     }
+    if (hasFocus()) {
+        DrawRing(p, area.adjusted(unit, unit, -unit, -unit), QColor(0, 90, 255), 2 * unit,
+                 Qt::DotLine);
+    }
+}
+
+void PictureBoxWidget::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void PictureBoxWidget::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 LabelWidget::LabelWidget(const Label& label, const layout::ControlDesign& design, QWidget* parent)

@@ -20,7 +20,7 @@ struct Rings {
 
 class PictureBoxWidget : public QWidget {
     Q_OBJECT
-  public:
+public:
     enum class Kind { Tile, Plain };  // Tile: cells, overlays and palette get borders and rings
 
     PictureBoxWidget(const PictureBox& box, Kind kind, PictureCache& cache, QWidget* parent);
@@ -30,10 +30,12 @@ class PictureBoxWidget : public QWidget {
     const Rings& CurrentRings() const { return rings_; }
     const PictureBox& Box() const { return box_; }
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
-  private:
+private:
     const PictureBox& box_;
     Kind kind_;
     PictureCache& cache_;
@@ -45,7 +47,7 @@ class PictureBoxWidget : public QWidget {
 // horizontally until they fit on one line rather than lose a character to wrapping.
 class LabelWidget : public QLabel {
     Q_OBJECT
-  public:
+public:
     LabelWidget(const Label& label, const layout::ControlDesign& design, QWidget* parent);
 
     void SetScale(double scale);
@@ -57,10 +59,10 @@ class LabelWidget : public QLabel {
     // Horizontal stretch applied to fit one line, in percent (100: none).
     int Stretch() const { return font().stretch() == 0 ? 100 : font().stretch(); }
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* event) override;
 
-  private:
+private:
     void FitFont();
     bool Wraps() const;
 

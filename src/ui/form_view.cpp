@@ -274,24 +274,95 @@ QPoint FormView::ToTwips(QPointF pos) const {
         static_cast<int>(std::floor((pos.y() - origin_.y()) / scale_ * layout::kTwipsPerPixel))};
 }
 
-void FormView::mousePressEvent(QMouseEvent* event) {
-    const QPoint t = ToTwips(event->position());
-    form_.PointerPress(t.x(), t.y(), ToButton(event->button()), ToShift(event->modifiers()));
+void FormView::Press(QPoint twips, MouseButton button, int shift) {
+    form_.PointerPress(twips.x(), twips.y(), button, shift);
     UpdateRings();
-    event->accept();
 }
 
-void FormView::mouseReleaseEvent(QMouseEvent* event) {
-    const QPoint t = ToTwips(event->position());
-    const std::optional<ControlId> target = form_.HitTest(t.x(), t.y());
+void FormView::Release(QPoint twips, MouseButton button) {
+    const std::optional<ControlId> target = form_.HitTest(twips.x(), twips.y());
     const int missesBefore = form_.MissCount;
-    form_.PointerRelease(t.x(), t.y(), ToButton(event->button()));
+    form_.PointerRelease(twips.x(), twips.y(), button);
     if (form_.MissCount > missesBefore && target && target->name == Ctl::Picture1) {
         flashCell_ = target->index;
         flash_.start();
     }
     UpdateRings();
+}
+
+void FormView::mousePressEvent(QMouseEvent* event) {
+    Press(ToTwips(event->position()), ToButton(event->button()), ToShift(event->modifiers()));
     event->accept();
+}
+
+void FormView::mouseReleaseEvent(QMouseEvent* event) {
+    Release(ToTwips(event->position()), ToButton(event->button()));
+    event->accept();
+}
+
+int FormView::FocusedCell() const {
+    const QWidget* focus = QApplication::focusWidget();
+    for (int i = 0; i < 81; ++i) {
+        if (cells_[i] == focus) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void FormView::MoveCellFocus(int index) {
+    cells_[focusCell_]->setFocusPolicy(Qt::NoFocus);
+    focusCell_ = index;
+    cells_[index]->setFocusPolicy(Qt::StrongFocus);
+    cells_[index]->setFocus(Qt::OtherFocusReason);
+}
+
+void FormView::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    // Keys 1 to 9 choose a palette slot exactly as a click on it does.
+    const bool plain =
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (plain && key >= Qt::Key_1 && key <= Qt::Key_9) {
+        const ControlId slot{Ctl::Picture2, static_cast<std::int16_t>(key - Qt::Key_1)};
+        form_.Events().Raise(slot, Event::MouseDown);
+        form_.Events().Raise(slot, Event::Click);
+        UpdateRings();
+        return;
+    }
+    const int cell = FocusedCell();
+    if (cell < 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const int row = cell / 9, column = cell % 9;
+    switch (key) {
+        case Qt::Key_Left:
+            MoveCellFocus(row * 9 + (column + 8) % 9);
+            return;
+        case Qt::Key_Right:
+            MoveCellFocus(row * 9 + (column + 1) % 9);
+            return;
+        case Qt::Key_Up:
+            MoveCellFocus((row + 8) % 9 * 9 + column);
+            return;
+        case Qt::Key_Down:
+            MoveCellFocus((row + 1) % 9 * 9 + column);
+            return;
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter: {
+            // The same path as a mouse click at the cell's centre: a shown answer still covers it.
+            const layout::Rect r =
+                layout::ClientRect({Ctl::Picture1, static_cast<std::int16_t>(cell)});
+            const QPoint centre(r.left + r.width / 2, r.top + r.height / 2);
+            Press(centre, MouseButton::Left, 0);
+            Release(centre, MouseButton::Left);
+            return;
+        }
+        default:
+            QWidget::keyPressEvent(event);
+            return;
+    }
 }
 
 bool FormView::eventFilter(QObject* watched, QEvent* event) {

@@ -17,7 +17,7 @@ namespace jikaban::ui {
 
 class FormView : public QWidget, public PropertyListener, public Beeper {
     Q_OBJECT
-  public:
+public:
     // The form must outlive the view. The view installs itself as the form's listener and beeper.
     explicit FormView(Form1& form, QWidget* parent = nullptr);
     ~FormView() override;
@@ -50,14 +50,15 @@ class FormView : public QWidget, public PropertyListener, public Beeper {
     void PropertyChanged(ControlId id, Prop prop) override;
     void Beep() override;
 
-  protected:
+protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-  private:
+private:
     void Build();
     void Relayout();
     void SyncTimer();
@@ -66,6 +67,11 @@ class FormView : public QWidget, public PropertyListener, public Beeper {
     void ScheduleRings();
     void UpdateRings();
     QPoint ToTwips(QPointF pos) const;
+    // Pointer press and release through the model, watching for a miss to flash.
+    void Press(QPoint twips, MouseButton button, int shift);
+    void Release(QPoint twips, MouseButton button);
+    int FocusedCell() const;
+    void MoveCellFocus(int index);
     QRect Place(const layout::Rect& twips, bool child) const;
 
     Form1& form_;
@@ -81,6 +87,7 @@ class FormView : public QWidget, public PropertyListener, public Beeper {
     QTimer timer_;
     QTimer flash_;
     int flashCell_ = -1;
+    int focusCell_ = 0;  // the one cell that takes keyboard focus
     bool ringsPending_ = false;
 };
 

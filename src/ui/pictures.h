@@ -10,14 +10,14 @@
 namespace jikaban::ui {
 
 class PictureCache {
-  public:
+public:
     // The picture as stored; a null image for "no picture".
     const QImage& Plain(PictureRef ref);
     // A glyph with its paper made transparent and its grey levels turned into ink coverage,
     // so it can be laid on any tile colour.
     const QImage& Ink(PictureRef ref, const QColor& ink);
 
-  private:
+private:
     QHash<quint8, QImage> plain_;
     QHash<quint64, QImage> ink_;
 };

@@ -56,16 +56,16 @@ enum class Prop : std::uint8_t { BackColor, ForeColor, Picture, Visible, Text, C
 
 // Receives every property write that changed a value.
 class PropertyListener {
-  public:
+public:
     virtual void PropertyChanged(ControlId id, Prop prop) = 0;
 
-  protected:
+protected:
     ~PropertyListener() = default;
 };
 
 // Where a control reports its writes; the form owns one and binds every control to it.
 class ChangeHub {
-  public:
+public:
     void SetListener(PropertyListener* listener) { listener_ = listener; }
     void Report(ControlId id, Prop prop) const {
         if (listener_ != nullptr) {
@@ -73,19 +73,19 @@ class ChangeHub {
         }
     }
 
-  private:
+private:
     PropertyListener* listener_ = nullptr;
 };
 
 class Control {
-  public:
+public:
     ControlId Id() const { return id_; }
     void Bind(ControlId id, const ChangeHub* hub) {
         id_ = id;
         hub_ = hub;
     }
 
-  protected:
+protected:
     template <typename T>
     void Write(T& field, T value, Prop prop) {
         if (field == value) {
@@ -97,13 +97,13 @@ class Control {
         }
     }
 
-  private:
+private:
     ControlId id_;
     const ChangeHub* hub_ = nullptr;
 };
 
 class PictureBox : public Control {
-  public:
+public:
     Colour BackColor() const { return back_; }
     void SetBackColor(Colour c) { Write(back_, c, Prop::BackColor); }
     Colour ForeColor() const { return fore_; }
@@ -113,7 +113,7 @@ class PictureBox : public Control {
     bool Visible() const { return visible_; }
     void SetVisible(bool v) { Write(visible_, v, Prop::Visible); }
 
-  private:
+private:
     Colour back_ = SystemColour::ButtonFace;
     Colour fore_ = SystemColour::ButtonText;
     PictureRef picture_;
@@ -121,20 +121,20 @@ class PictureBox : public Control {
 };
 
 class TextBox : public Control {
-  public:
+public:
     const std::string& Text() const { return text_; }
     void SetText(std::string text) { Write(text_, std::move(text), Prop::Text); }
     Colour BackColor() const { return back_; }
     Colour ForeColor() const { return fore_; }
 
-  private:
+private:
     std::string text_;
     Colour back_ = SystemColour::Window;
     Colour fore_ = SystemColour::WindowText;
 };
 
 class Label : public Control {
-  public:
+public:
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string caption) { Write(caption_, std::move(caption), Prop::Caption); }
     Colour BackColor() const { return back_; }
@@ -142,32 +142,32 @@ class Label : public Control {
     Colour ForeColor() const { return fore_; }
     void SetForeColor(Colour c) { Write(fore_, c, Prop::ForeColor); }
 
-  private:
+private:
     std::string caption_;
     Colour back_ = SystemColour::ButtonFace;
     Colour fore_ = SystemColour::ButtonText;
 };
 
 class CommandButton : public Control {
-  public:
+public:
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string caption) { Write(caption_, std::move(caption), Prop::Caption); }
     Colour BackColor() const { return back_; }
     void SetBackColor(Colour c) { Write(back_, c, Prop::BackColor); }
 
-  private:
+private:
     std::string caption_;
     Colour back_ = SystemColour::ButtonFace;
 };
 
 // Interval 0 stops the timer; a positive interval makes it raise Timer about every Interval ms.
 class Timer : public Control {
-  public:
+public:
     int Interval() const { return interval_; }
     void SetInterval(int ms) { Write(interval_, ms, Prop::Interval); }
     bool Running() const { return interval_ > 0; }
 
-  private:
+private:
     int interval_ = 0;
 };
 

@@ -25,7 +25,7 @@ struct MouseArgs {
 };
 
 class EventHub {
-  public:
+public:
     using Handler = std::function<void(int index, const MouseArgs& args)>;
 
     void Connect(Ctl name, Event event, Handler handler);
@@ -35,7 +35,7 @@ class EventHub {
     // until that handler (and any event queued before it) has finished.
     void Raise(ControlId id, Event event, const MouseArgs& args = {});
 
-  private:
+private:
     struct Pending {
         ControlId id;
         Event event;
@@ -53,10 +53,10 @@ class EventHub {
 
 // Whatever makes the system's short sound; tests count instead.
 class Beeper {
-  public:
+public:
     virtual void Beep() = 0;
 
-  protected:
+protected:
     ~Beeper() = default;
 };
 

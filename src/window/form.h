@@ -14,7 +14,7 @@
 namespace jikaban {
 
 class Form1 {
-  public:
+public:
     Form1();
     Form1(const Form1&) = delete;  // controls report to this form's hub
     Form1& operator=(const Form1&) = delete;
@@ -75,7 +75,7 @@ class Form1 {
     const Label* LabelAt(ControlId id) const;
     CommandButton* ButtonAt(ControlId id);
 
-  private:
+private:
     bool IsShown(ControlId id) const;
 
     ChangeHub hub_;

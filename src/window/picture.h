@@ -9,7 +9,7 @@ namespace jikaban {
 // small value naming one image: 0 is "no picture", 1 to 9 are glyph set 1 in slot order,
 // 10 to 18 glyph set 2, and 19 the decorative picture. The front end maps ids to pixels.
 class PictureRef {
-  public:
+public:
     constexpr PictureRef() = default;
 
     static constexpr int kGlyphSets = 2;
@@ -31,7 +31,7 @@ class PictureRef {
 
     friend constexpr bool operator==(PictureRef, PictureRef) = default;
 
-  private:
+private:
     static constexpr std::uint8_t kDecorationId = 1 + kGlyphSets * kSlots;
     constexpr explicit PictureRef(std::uint8_t id) : id_(id) {}
     std::uint8_t id_ = 0;

@@ -1,0 +1,377 @@
+// The front end on Qt's offscreen platform: designed geometry at any size, fonts, real mouse and
+// keyboard play, and what the drawing adds (tile ink, rings, the miss flash, device pixels).
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+#include "play/handlers.h"
+#include "puzzle/problems.h"
+#include "ui/appearance.h"
+#include "ui/form_view.h"
+#include "window/form.h"
+#include "window/layout.h"
+
+using namespace jikaban;
+
+namespace {
+
+// The designed rectangle of a control at a scale, as the view should place it.
+QRect Expected(const layout::ControlDesign& d, double scale, QPoint origin) {
+    auto px = [scale](int twips) { return twips * scale / layout::kTwipsPerPixel; };
+    const bool child = d.id.name == Ctl::Picture3;
+    const QPointF o = child ? QPointF() : QPointF(origin);
+    return QRectF(o.x() + px(d.rect.left), o.y() + px(d.rect.top), px(d.rect.width),
+                  px(d.rect.height))
+        .toRect();
+}
+
+bool Near(const QRect& a, const QRect& b) {
+    return std::abs(a.left() - b.left()) <= 1 && std::abs(a.top() - b.top()) <= 1 &&
+           std::abs(a.right() - b.right()) <= 1 && std::abs(a.bottom() - b.bottom()) <= 1;
+}
+
+QColor PaletteColour(int slot) {
+    return ui::ToQColor(layout::kPaletteColours[slot]);
+}
+
+}  // namespace
+
+class FormViewTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Form1> form_;
+    std::unique_ptr<ui::FormView> view_;
+
+    void Click(QWidget* w, QPoint pos = QPoint()) { QTest::mouseClick(w, Qt::LeftButton, {}, pos); }
+    void ChooseSlot(int slot) { Click(view_->PaletteSlot(slot)); }
+    void Key(int key) { QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key)); }
+    QString Label3() const { return view_->LabelFor(Ctl::Label3)->text(); }
+
+private Q_SLOTS:
+    void initTestCase() { ui::InstallFontSubstitution(); }
+
+    void init() {
+        form_ = std::make_unique<Form1>();
+        play::Connect(*form_);
+        view_ = std::make_unique<ui::FormView>(*form_);
+        form_->RaiseLoad();
+        view_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
+    }
+
+    void cleanup() {
+        view_.reset();
+        form_.reset();
+    }
+
+    void geometry_data() {
+        QTest::addColumn<double>("scale");
+        QTest::newRow("100%") << 1.0;
+        QTest::newRow("150%") << 1.5;
+        QTest::newRow("200%") << 2.0;
+    }
+
+    void geometry() {
+        QFETCH(double, scale);
+        const QSize size = ui::FormView::DesignSize() * scale;
+        view_->resize(size);
+        QVERIFY(std::abs(view_->Scale() - scale) < 0.002);
+        for (const layout::ControlDesign& d : layout::Controls()) {
+            QWidget* w = view_->WidgetFor(d.id);
+            QVERIFY(w != nullptr);
+            const QRect want = Expected(d, view_->Scale(), view_->Origin());
+            if (scale == 1.0) {
+                QCOMPARE(w->geometry(), want);
+            } else {
+                QVERIFY2(Near(w->geometry(), want),
+                         qPrintable(
+                             QStringLiteral("control %1/%2").arg(int(d.id.name)).arg(d.id.index)));
+            }
+        }
+    }
+
+    void keepsAspectRatioCentred() {
+        view_->resize(1400, 700);  // wide: the design is scaled to the height and centred
+        const double scale = 700.0 / 669;
+        QCOMPARE(view_->Scale(), scale);
+        QCOMPARE(view_->Origin().y(), 0);
+        QVERIFY(std::abs(view_->Origin().x() - (1400 - 681 * scale) / 2) <= 1);
+    }
+
+    void designedFontResolvesToIPAPGothic() {
+        for (Ctl name : {Ctl::Label1, Ctl::Label6, Ctl::Label3}) {
+            QCOMPARE(QFontInfo(view_->LabelFor(name)->font()).family(),
+                     QStringLiteral("IPAPGothic"));
+        }
+        QCOMPARE(QFontInfo(view_->TextBoxFor(Ctl::Text1)->font()).family(),
+                 QStringLiteral("IPAPGothic"));
+        QCOMPARE(QFontInfo(view_->ButtonFor(Ctl::Command1)->font()).family(),
+                 QStringLiteral("IPAPGothic"));
+        QCOMPARE(view_->LabelFor(Ctl::Label2)->font().pixelSize(), 15);  // 11.25 pt at 96 dpi
+        QCOMPARE(view_->LabelFor(Ctl::Label8)->font().pixelSize(), 24);  // 18 pt
+    }
+
+    void captionsAroundTextBoxesReadOnOneLine() {
+        for (Ctl name : {Ctl::Label1, Ctl::Label4, Ctl::Label5}) {
+            ui::LabelWidget* label = view_->LabelFor(name);
+            const double width = QFontMetricsF(label->font()).horizontalAdvance(label->text());
+            QVERIFY2(width <= label->width(), qPrintable(label->text()));
+        }
+        QVERIFY(view_->LabelFor(Ctl::Label1)->Stretch() < 100);
+        QCOMPARE(view_->LabelFor(Ctl::Label6)->Stretch(), 100);  // the rules text wraps instead
+    }
+
+    void startShowsTheStandingClock() {
+        QCOMPARE(view_->TextBoxFor(Ctl::Text3)->text(), QStringLiteral("-1:-1:-1"));
+        QVERIFY(!view_->GameTimer().isActive());
+        QCOMPARE(view_->TextBoxFor(Ctl::Text1)->text(), QStringLiteral("1"));
+    }
+
+    void newGameButtonLaysOutProblemOne() {
+        Click(view_->ButtonFor(Ctl::Command1));
+        const puzzle::Problem& p = puzzle::kProblem1;
+        for (int i = 0; i < 81; ++i) {
+            const Colour want =
+                p.givens[i] != 0 ? layout::kPaletteColours[p.givens[i] - 1] : EmptyCellColour;
+            QCOMPARE(form_->Picture1[i].BackColor(), want);
+            QVERIFY(view_->Overlay(i)->isHidden());
+        }
+        // What the player sees: an empty cell is plain grey, a given shows its palette colour.
+        const QImage empty = view_->Cell(2)->grab().toImage();
+        QCOMPARE(empty.pixelColor(20, 20), QColor(192, 192, 192));
+        const QImage given = view_->Cell(0)->grab().toImage();
+        QCOMPARE(given.pixelColor(5, 5), PaletteColour(3));
+        QVERIFY(view_->GameTimer().isActive());
+        QCOMPARE(view_->GameTimer().interval(), 1000);
+        QCOMPARE(view_->TextBoxFor(Ctl::Text3)->text(), QStringLiteral(" 0: 0: 0"));
+    }
+
+    void typedProblemNumberReachesTheModel() {
+        QLineEdit* text1 = view_->TextBoxFor(Ctl::Text1);
+        text1->selectAll();
+        QTest::keyClicks(text1, QStringLiteral("2"));
+        QCOMPARE(form_->Text1.Text(), std::string("2"));
+        Click(view_->ButtonFor(Ctl::Command1));
+        QCOMPARE(form_->Picture2[0].Picture(), PictureRef::Glyph(1, 0));
+        Click(view_->ButtonFor(Ctl::Command3));
+        QCOMPARE(text1->text(), QStringLiteral("3"));
+    }
+
+    void mousePlaysProblemOneToTheEnd() {
+        Click(view_->ButtonFor(Ctl::Command1));
+        const puzzle::Problem& p = puzzle::kProblem1;
+        for (int i = 0; i < 81; ++i) {
+            if (p.givens[i] == 0) {
+                ChooseSlot(p.solution[i] - 1);
+                Click(view_->Cell(i));
+            }
+        }
+        QVERIFY2(Label3().startsWith(QStringLiteral("正解です。時間は")), qPrintable(Label3()));
+        QVERIFY(Label3().endsWith(QStringLiteral("でした。")));
+        QCOMPARE(form_->MissCount, 0);
+        QVERIFY(!view_->GameTimer().isActive());
+        QCOMPARE(view_->TextBoxFor(Ctl::Text3)->text(), QString());
+    }
+
+    void pressOnASlotReleasedElsewhereIsNoChoice() {
+        Click(view_->ButtonFor(Ctl::Command1));
+        ChooseSlot(5);
+        QWidget* slot = view_->PaletteSlot(2);
+        QTest::mousePress(slot, Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::mouseRelease(slot, Qt::LeftButton, {}, QPoint(20, -200));  // let go over the board
+        QCOMPARE(form_->SelectedSlot, 2);
+        QCOMPARE(form_->Picture2[9].BackColor(), layout::kPaletteColours[5]);
+        Click(view_->Cell(2));  // cell 2 wants slot 5: the displayed choice decides
+        QCOMPARE(form_->MissCount, 0);
+        QCOMPARE(form_->Picture1[2].BackColor(), layout::kPaletteColours[5]);
+    }
+
+    void shownAnswerTakesTheBoardClicks() {
+        Click(view_->ButtonFor(Ctl::Command1));
+        Click(view_->ButtonFor(Ctl::Command2));
+        QVERIFY(view_->Overlay(2)->isVisible());
+        ChooseSlot(0);
+        Click(view_->Cell(2));
+        QCOMPARE(form_->MissCount, 0);
+        QCOMPARE(form_->Picture1[2].BackColor(), EmptyCellColour);
+        Click(view_->ButtonFor(Ctl::Command2));
+        Click(view_->Cell(2));
+        QCOMPARE(form_->MissCount, 1);
+    }
+
+    void inkContrastsWithEachTileColour_data() {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QColor>("ink");
+        const QColor black(0, 0, 0), white(255, 255, 255);
+        const QColor inks[9] = {black, white, black, white, black, white, black, black, black};
+        for (int k = 0; k < 9; ++k) {
+            QTest::addRow("slot%d", k) << k << inks[k];
+        }
+    }
+
+    void inkContrastsWithEachTileColour() {
+        QFETCH(int, slot);
+        QFETCH(QColor, ink);
+        const QColor tile = PaletteColour(slot);
+        QCOMPARE(ui::InkOn(tile), ink);
+        const QColor other = ink == QColor(0, 0, 0) ? QColor(255, 255, 255) : QColor(0, 0, 0);
+        QVERIFY(ui::ContrastRatio(tile, ink) >= ui::ContrastRatio(tile, other));
+        // The tile shows its colour where the glyph has paper and the ink where it has strokes.
+        const QImage image = view_->PaletteSlot(slot)->grab().toImage();
+        int inkPixels = 0, tilePixels = 0;
+        for (int y = 4; y < 37; ++y) {
+            for (int x = 4; x < 37; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                inkPixels += c == ink;
+                tilePixels += c == tile;
+            }
+        }
+        QVERIFY(inkPixels > 50);
+        QVERIFY(tilePixels > 300);
+    }
+
+    void chosenKanjiRingsItsCellsAndFinishedKanjiRingItsTile() {
+        Click(view_->ButtonFor(Ctl::Command1));
+        const puzzle::Problem& p = puzzle::kProblem1;
+        ChooseSlot(0);  // palette number 1
+        for (int i = 0; i < 81; ++i) {
+            QCOMPARE(view_->Cell(i)->CurrentRings().highlight, p.givens[i] == 1);
+        }
+        QVERIFY(!view_->PaletteSlot(0)->CurrentRings().done);
+        for (int i = 0; i < 81; ++i) {
+            if (p.givens[i] == 0 && p.solution[i] == 1) {
+                Click(view_->Cell(i));
+            }
+        }
+        QVERIFY(view_->PaletteSlot(0)->CurrentRings().done);
+        QVERIFY(!view_->PaletteSlot(1)->CurrentRings().done);
+        for (int i = 0; i < 81; ++i) {
+            QCOMPARE(view_->Cell(i)->CurrentRings().highlight, p.solution[i] == 1);
+        }
+        QVERIFY(view_->PaletteToolTip(0).contains(QStringLiteral("あと0個")));
+        QVERIFY(view_->PaletteToolTip(1).startsWith(QStringLiteral("桜（さくら")));
+        // The ring keeps to the tile's edge: inside it, the tile and glyph are drawn untouched.
+        const QImage ringed = view_->Cell(1)->grab().toImage();
+        ChooseSlot(1);
+        const QImage plain = view_->Cell(1)->grab().toImage();
+        QCOMPARE(ringed.pixelColor(1, 20), QColor(0, 0, 0));
+        QCOMPARE(ringed.pixelColor(3, 20), QColor(255, 255, 255));
+        int changedInside = 0, changedEdge = 0;
+        for (int y = 0; y < ringed.height(); ++y) {
+            for (int x = 0; x < ringed.width(); ++x) {
+                const bool edge =
+                    x < 5 || y < 5 || x >= ringed.width() - 5 || y >= ringed.height() - 5;
+                (edge ? changedEdge : changedInside) += ringed.pixel(x, y) != plain.pixel(x, y);
+            }
+        }
+        QCOMPARE(changedInside, 0);
+        QVERIFY(changedEdge > 100);
+    }
+
+    void missFlashesTheCellUntilTheFlashTimerEnds() {
+        Click(view_->ButtonFor(Ctl::Command1));
+        ChooseSlot(0);
+        Click(view_->Cell(2));
+        QCOMPARE(form_->MissCount, 1);
+        QVERIFY(view_->Cell(2)->CurrentRings().flash);
+        QVERIFY(view_->FlashTimer().isActive());
+        QCOMPARE(view_->FlashTimer().interval(), ui::FormView::kFlashMs);
+        const QImage flashing = view_->Cell(2)->grab().toImage();
+        QCOMPARE(flashing.pixelColor(1, 20), QColor(230, 0, 0));
+        view_->EndFlash();  // what the timer does when it fires
+        QVERIFY(!view_->Cell(2)->CurrentRings().flash);
+        QCOMPARE(view_->Cell(2)->grab().toImage().pixelColor(2, 20), QColor(192, 192, 192));
+    }
+
+    void deviceRatioTwoDrawsTwiceThePixels() {
+        Click(view_->ButtonFor(Ctl::Command1));
+        ui::PictureBoxWidget* cell = view_->Cell(0);
+        QPixmap hi(cell->size() * 2);
+        hi.setDevicePixelRatio(2);
+        cell->render(&hi);
+        const QImage image = hi.toImage();
+        QCOMPARE(image.size(), cell->size() * 2);
+        // Smooth scaling leaves intermediate tones where a 1:1 copy would repeat pixel pairs.
+        int differingPairs = 0;
+        for (int y = 8; y < 72; ++y) {
+            for (int x = 8; x < 72; x += 2) {
+                differingPairs += image.pixel(x, y) != image.pixel(x + 1, y);
+            }
+        }
+        QVERIFY(differingPairs > 20);
+    }
+
+    void tabVisitsTheControlsInOrder() {
+        QApplication::setActiveWindow(view_.get());
+        QVERIFY(QTest::qWaitForWindowActive(view_.get()));
+        view_->TextBoxFor(Ctl::Text1)->setFocus();
+        QWidget* expected[] = {view_->ButtonFor(Ctl::Command3),
+                               view_->ButtonFor(Ctl::Command4),
+                               view_->ButtonFor(Ctl::Command1),
+                               view_->ButtonFor(Ctl::Command2),
+                               view_->Cell(0),
+                               view_->TextBoxFor(Ctl::Text1)};
+        for (QWidget* w : expected) {
+            Key(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), w);
+        }
+    }
+
+    void keyboardPlaysProblemOneToTheEnd() {
+        QApplication::setActiveWindow(view_.get());
+        QVERIFY(QTest::qWaitForWindowActive(view_.get()));
+        QLineEdit* text1 = view_->TextBoxFor(Ctl::Text1);
+        text1->setFocus();
+        Key(Qt::Key_Up);  // ▲
+        QCOMPARE(text1->text(), QStringLiteral("2"));
+        Key(Qt::Key_Down);  // ▼
+        QCOMPARE(text1->text(), QStringLiteral("1"));
+        Key(Qt::Key_Return);  // 問題セット
+        QCOMPARE(form_->Picture1[2].BackColor(), EmptyCellColour);
+        for (int n = 0; n < 5; ++n) {
+            Key(Qt::Key_Tab);
+        }
+        QCOMPARE(QApplication::focusWidget(), view_->Cell(0));
+        const puzzle::Problem& p = puzzle::kProblem1;
+        int at = 0;
+        for (int i = 0; i < 81; ++i) {
+            if (p.givens[i] != 0) {
+                continue;
+            }
+            Key(Qt::Key_0 + p.solution[i]);
+            while (at % 9 != i % 9) {
+                Key(Qt::Key_Right);
+                at = at / 9 * 9 + (at + 1) % 9;
+            }
+            while (at / 9 != i / 9) {
+                Key(Qt::Key_Down);
+                at = (at / 9 + 1) % 9 * 9 + at % 9;
+            }
+            QCOMPARE(QApplication::focusWidget(), view_->Cell(i));
+            Key(i % 2 == 0 ? Qt::Key_Space : Qt::Key_Return);
+        }
+        QCOMPARE(form_->MissCount, 0);
+        QVERIFY2(Label3().startsWith(QStringLiteral("正解です。")), qPrintable(Label3()));
+    }
+
+    void accessibleNamesDescribeTheBoard() {
+        QCOMPARE(view_->Cell(0)->accessibleName(), QStringLiteral("1行1列 空き"));
+        Click(view_->ButtonFor(Ctl::Command1));
+        QCOMPARE(view_->Cell(0)->accessibleName(), QStringLiteral("1行1列 蘭"));
+        QCOMPARE(view_->Cell(2)->accessibleName(), QStringLiteral("1行3列 空き"));
+        QCOMPARE(view_->PaletteSlot(0)->accessibleName(), QStringLiteral("梅"));
+        ChooseSlot(5);
+        QCOMPARE(view_->PaletteSlot(9)->accessibleName(), QStringLiteral("選択した漢字 藤"));
+        Click(view_->Cell(2));
+        QCOMPARE(view_->Cell(2)->accessibleName(), QStringLiteral("1行3列 藤"));
+    }
+};
+
+QTEST_MAIN(FormViewTest)
+#include "form_view_test.moc"
