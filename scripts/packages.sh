@@ -13,6 +13,11 @@ JIKABAN_TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev
   libfreetype-dev fonts-aoyagi-kouzan-t fonts-aoyagi-soseki
   xvfb xauth x11-utils imagemagick
+  # the screen reader's view (tests/atspi) and the package check (packaging/check_package.sh)
+  python3-pyatspi at-spi2-core dbus-daemon python3-xlib
+  dpkg-dev file desktop-file-utils appstream
+  # the sanitizer, fuzzer and soak stages (clang's libFuzzer runtime, real input on Xvfb)
+  python3 clang libclang-rt-14-dev xdotool
 )
 
 # Installs whatever of the given packages is missing; as a non-root user it only names them.

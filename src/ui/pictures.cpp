@@ -1,6 +1,7 @@
 // Decoding and colouring the compiled-in pictures.
 #include "pictures.h"
 
+#include <QImageReader>
 #include <QString>
 
 namespace jikaban::ui {
@@ -20,7 +21,11 @@ const QImage& PictureCache::Plain(PictureRef ref) {
     if (it == plain_.end()) {
         QImage image;
         if (!ref.IsNone()) {
-            image.load(ResourcePath(ref));
+            // Every picture is a BMP, which Qt decodes itself: asking the image plugins first
+            // would load all of them, and libjpeg with them.
+            QImageReader reader(ResourcePath(ref), "bmp");
+            reader.setAutoDetectImageFormat(false);
+            image = reader.read();
         }
         it = plain_.insert(ref.Id(), image);
     }

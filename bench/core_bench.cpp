@@ -1,0 +1,115 @@
+// What one player action costs the Qt-free core: a new game, a cell click with its completion
+// scan, a palette click and a clock tick, each through the same pointer rules the window uses.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "play/handlers.h"
+#include "puzzle/problems.h"
+#include "window/form.h"
+#include "window/layout.h"
+
+namespace {
+
+using jikaban::ControlId;
+using jikaban::Ctl;
+
+// Form1 as the player finds it after start-up, with handlers but no view.
+struct Game {
+    jikaban::Form1 form;
+
+    Game() {
+        jikaban::play::Connect(form);
+        form.RaiseLoad();
+    }
+    void ClickAt(ControlId id) {
+        const jikaban::layout::Rect r = jikaban::layout::ClientRect(id);
+        form.PointerPress(r.left + r.width / 2, r.top + r.height / 2);
+        form.PointerRelease(r.left + r.width / 2, r.top + r.height / 2);
+    }
+    void NewGame() { ClickAt({Ctl::Command1, 0}); }
+    void Choose(int slot) { ClickAt({Ctl::Picture2, static_cast<std::int16_t>(slot)}); }
+    void ClickCell(int cell) { ClickAt({Ctl::Picture1, static_cast<std::int16_t>(cell)}); }
+};
+
+// The cells problem 1 leaves empty, grouped by answer so one palette choice serves a run of them.
+std::vector<int> EmptyCellsBySlot() {
+    const jikaban::puzzle::Problem& p = jikaban::puzzle::kProblem1;
+    std::vector<int> cells;
+    for (int i = 0; i < 81; ++i) {
+        if (p.givens[i] == 0) {
+            cells.push_back(i);
+        }
+    }
+    std::stable_sort(cells.begin(), cells.end(),
+                     [&p](int a, int b) { return p.solution[a] < p.solution[b]; });
+    return cells;
+}
+
+void BM_NewGame(benchmark::State& state) {
+    Game g;
+    for (auto _ : state) {
+        g.NewGame();
+    }
+}
+BENCHMARK(BM_NewGame);
+
+// A right placement: the cell takes the kanji and the whole board is scanned for empty cells.
+// Whenever the board fills up, a new game is dealt outside the timing.
+void BM_CellClick(benchmark::State& state) {
+    const std::vector<int> cells = EmptyCellsBySlot();
+    const jikaban::puzzle::Problem& p = jikaban::puzzle::kProblem1;
+    Game g;
+    g.NewGame();
+    std::size_t next = 0;
+    int chosen = -1;
+    for (auto _ : state) {
+        const int cell = cells[next];
+        const int slot = p.solution[cell] - 1;
+        if (slot != chosen) {
+            state.PauseTiming();
+            g.Choose(slot);
+            chosen = slot;
+            state.ResumeTiming();
+        }
+        g.ClickCell(cell);
+        if (++next == cells.size()) {
+            state.PauseTiming();
+            g.NewGame();
+            next = 0;
+            chosen = -1;
+            state.ResumeTiming();
+        }
+    }
+    benchmark::DoNotOptimize(g.form.EmptyCount);
+}
+BENCHMARK(BM_CellClick);
+
+void BM_PaletteClick(benchmark::State& state) {
+    Game g;
+    g.NewGame();
+    int slot = 0;
+    for (auto _ : state) {
+        g.Choose(slot);
+        slot = (slot + 1) % 9;
+    }
+}
+BENCHMARK(BM_PaletteClick);
+
+void BM_Tick(benchmark::State& state) {
+    Game g;
+    g.NewGame();
+    for (auto _ : state) {
+        g.form.Tick();
+        if (g.form.ElapsedSeconds == 32767) {
+            g.form.ElapsedSeconds = 0;  // keep measuring the running clock, not the held one
+        }
+    }
+}
+BENCHMARK(BM_Tick);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,135 @@
+// What one click costs the front end: from an injected press and release on the window to the
+// end of the repaint it causes, on Qt's offscreen platform; and building the window itself.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPixmap>
+#include <QStyleFactory>
+#include <QTest>
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "appearance.h"
+#include "form_view.h"
+#include "play/handlers.h"
+#include "puzzle/problems.h"
+#include "window/form.h"
+
+namespace {
+
+using jikaban::Form1;
+using jikaban::ui::FormView;
+
+// The window as the game shows it, with problem 1 dealt and every pending paint done.
+struct Window {
+    Form1 form;
+    std::unique_ptr<FormView> view;
+
+    Window() {
+        jikaban::play::Connect(form);
+        view = std::make_unique<FormView>(form);
+        form.RaiseLoad();
+        view->show();
+        if (!QTest::qWaitForWindowExposed(view.get())) {
+            std::abort();
+        }
+        view->ButtonFor(jikaban::Ctl::Command1)->click();
+        Settle();
+    }
+    static void Settle() { QApplication::processEvents(); }
+    // A press and release at a widget's centre, delivered to the window as the platform would.
+    void Click(const QWidget* target) const {
+        const QPoint at = target->geometry().center();
+        QTest::mousePress(view.get(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(view.get(), Qt::LeftButton, {}, at);
+    }
+};
+
+std::vector<int> EmptyCellsBySlot() {
+    const jikaban::puzzle::Problem& p = jikaban::puzzle::kProblem1;
+    std::vector<int> cells;
+    for (int i = 0; i < 81; ++i) {
+        if (p.givens[i] == 0) {
+            cells.push_back(i);
+        }
+    }
+    std::stable_sort(cells.begin(), cells.end(),
+                     [&p](int a, int b) { return p.solution[a] < p.solution[b]; });
+    return cells;
+}
+
+// A right placement: model update, completion scan, ring update and the repaint, which
+// includes redrawing every cell whose highlight ring changes.
+void BM_CellClickRepaint(benchmark::State& state) {
+    const std::vector<int> cells = EmptyCellsBySlot();
+    const jikaban::puzzle::Problem& p = jikaban::puzzle::kProblem1;
+    Window w;
+    std::size_t next = 0;
+    int chosen = -1;
+    for (auto _ : state) {
+        const int cell = cells[next];
+        const int slot = p.solution[cell] - 1;
+        if (slot != chosen) {
+            state.PauseTiming();
+            w.Click(w.view->PaletteSlot(slot));
+            Window::Settle();
+            chosen = slot;
+            state.ResumeTiming();
+        }
+        w.Click(w.view->Cell(cell));
+        Window::Settle();
+        if (++next == cells.size()) {
+            state.PauseTiming();
+            w.view->ButtonFor(jikaban::Ctl::Command1)->click();
+            Window::Settle();
+            next = 0;
+            chosen = -1;
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_CellClickRepaint)->Unit(benchmark::kMicrosecond);
+
+// A palette choice moves the highlight rings across the board: the widest repaint a click makes.
+void BM_PaletteClickRepaint(benchmark::State& state) {
+    Window w;
+    int slot = 0;
+    for (auto _ : state) {
+        w.Click(w.view->PaletteSlot(slot));
+        Window::Settle();
+        slot = (slot + 1) % 9;
+    }
+}
+BENCHMARK(BM_PaletteClickRepaint)->Unit(benchmark::kMicrosecond);
+
+// The in-process part of start-up: every widget built and the whole window drawn once.
+void BM_BuildAndDraw(benchmark::State& state) {
+    for (auto _ : state) {
+        Form1 form;
+        jikaban::play::Connect(form);
+        FormView view(form);
+        form.RaiseLoad();
+        benchmark::DoNotOptimize(view.grab());
+    }
+}
+BENCHMARK(BM_BuildAndDraw)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    jikaban::ui::InstallFontSubstitution();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
