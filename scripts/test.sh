@@ -17,13 +17,12 @@ bash packaging/check_package.sh
 echo "test stage: main build, suite and package check took ${SECONDS} s"
 
 # The whole suite again, built with AddressSanitizer and UBSan; any report, leak included, fails.
+# Nothing leaks at exit, Qt and fontconfig included, so no leak is suppressed.
 stage_start=$SECONDS
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
   -DJIKABAN_SANITIZE=ON
 cmake --build build/sanitize -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1 \
-  LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0" \
-  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   QT_QPA_PLATFORM=offscreen ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
 echo "test stage: sanitizer build and suite took $((SECONDS - stage_start)) s"
 

@@ -1,0 +1,518 @@
+// The event driver: input bytes choose each event and its arguments; the expected state follows
+// from the game's rules alone, never from the handlers' code.
+#include "event_driver.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+#include "play/handlers.h"
+#include "window/layout.h"
+
+namespace jikaban::fuzz {
+namespace {
+
+constexpr int kMissLimit = 10;
+constexpr int kClockLimit = 32767;
+// Points may fall a little outside the client area, as a drag that leaves the window does.
+constexpr int kMargin = 600;
+
+constexpr ControlId Id(Ctl name, int index = 0) {
+    return ControlId{name, static_cast<std::int16_t>(index)};
+}
+
+bool IsPalette(Colour c) {
+    return std::find(layout::kPaletteColours.begin(), layout::kPaletteColours.end(), c) !=
+           layout::kPaletteColours.end();
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A count written the plain way: decimal digits, no sign, no padding, no leading zero.
+std::optional<int> ReadPlainDecimal(std::string_view s) {
+    if (s.empty() || s.size() > 5 || (s.size() > 1 && s.front() == '0') ||
+        !std::all_of(s.begin(), s.end(), IsDigit)) {
+        return std::nullopt;
+    }
+    int value = 0;
+    std::from_chars(s.data(), s.data() + s.size(), value);
+    return value;
+}
+
+// The seconds a clock text stands for: three parts "h:m:s", each a space and digits, minutes and
+// seconds below 60; the only negative time the game shows is "-1:-1:-1" for -1.
+std::optional<int> ReadClock(std::string_view s) {
+    if (s == "-1:-1:-1") {
+        return -1;
+    }
+    std::array<int, 3> parts{};
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        if (s.empty() || s.front() != ' ') {
+            return std::nullopt;
+        }
+        s.remove_prefix(1);
+        const std::size_t end = k + 1 < parts.size() ? s.find(':') : s.size();
+        const std::string_view digits = s.substr(0, end);
+        const std::optional<int> value = ReadPlainDecimal(digits);
+        if (end == std::string_view::npos || !value || (k > 0 && *value >= 60)) {
+            return std::nullopt;
+        }
+        parts[k] = *value;
+        s.remove_prefix(std::min(s.size(), end + 1));
+    }
+    return parts[0] * 3600 + parts[1] * 60 + parts[2];
+}
+
+std::string FullWidth(char ascii) {
+    // U+FF01..U+FF5E sit 0xFEE0 above ASCII '!'..'~'.
+    const unsigned code = 0xFEE0u + static_cast<unsigned char>(ascii);
+    std::string out;
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+    return out;
+}
+
+}  // namespace
+
+int ByteReader::Below(int n) {
+    if (n <= 1) {
+        return 0;
+    }
+    if (n <= 256) {
+        return Byte() % n;
+    }
+    const int high = Byte();
+    return ((high << 8) | Byte()) % n;
+}
+
+std::string RandomNumberText(ByteReader& in) {
+    static constexpr std::array<std::string_view, 16> kExtremes{
+        "1e308",     "1e309",
+        "-1e309",    "1e-320",
+        "4.9e-324",  "1.7976931348623157e308",
+        "2.0",       "1.",
+        ".5",        "-0",
+        "100",       "99999999999999999999999",
+        "1E0",       "0.1e1",
+        "100.00001", "0.9999999999999999"};
+    static constexpr std::array<std::string_view, 24> kPieces{
+        "0",  "1",  "2",  "9",   ".",   "e",  "E",        "+",
+        "-",  " ",  "\t", "inf", "nan", "0x", "\xEF\xBC", "\xE3\x80\x80",
+        "１", "２", "．", "ｅ",  "＋",  "－", "\xFF",     "\xC3\xA9"};
+    std::string out;
+    switch (in.Below(10)) {
+        case 0:
+            return std::to_string(in.Below(110) - 5);
+        case 1: {
+            out = in.Below(2) == 0 ? "1" : "2";
+            if (in.Below(2) == 0) {
+                out.insert(0, in.Below(2) == 0 ? "+" : "-");
+            }
+            out.insert(0, std::string(static_cast<std::size_t>(in.Below(3)), ' '));
+            out += std::string(static_cast<std::size_t>(in.Below(3)), ' ');
+            return out;
+        }
+        case 2:
+            return std::to_string(in.Below(200) - 50) + "." + std::to_string(in.Below(1000));
+        case 3: {
+            const std::string ascii = std::to_string(in.Below(200) - 50);
+            for (const char c : ascii) {
+                out += FullWidth(c);
+            }
+            return out;
+        }
+        case 4:
+            return std::string(
+                kExtremes[static_cast<std::size_t>(in.Below(static_cast<int>(kExtremes.size())))]);
+        case 5:
+            return out;
+        case 6: {
+            // Anything at all, broken UTF-8 included.
+            const int n = in.Below(32);
+            for (int i = 0; i < n; ++i) {
+                out += static_cast<char>(in.Byte());
+            }
+            return out;
+        }
+        case 7: {
+            // Very long: many leading zeros before a real number, or a wall of digits.
+            const auto n = static_cast<std::size_t>(in.Below(20000));
+            out.assign(n, in.Below(2) == 0 ? '0' : '9');
+            out += in.Below(2) == 0 ? "1" : "２";
+            return out;
+        }
+        case 8: {
+            double value = 0;
+            std::uint64_t bits = 0;
+            for (int i = 0; i < 8; ++i) {
+                bits = (bits << 8) | in.Byte();
+            }
+            std::memcpy(&value, &bits, sizeof value);
+            return play::FormatGeneral(value);
+        }
+        default: {
+            const int n = 1 + in.Below(8);
+            for (int i = 0; i < n; ++i) {
+                out +=
+                    kPieces[static_cast<std::size_t>(in.Below(static_cast<int>(kPieces.size())))];
+            }
+            return out;
+        }
+    }
+}
+
+EventDriver::EventDriver() {
+    form_.SetBeeper(&beeper_);
+    play::Connect(form_);
+    Load();
+}
+
+void EventDriver::Load() {
+    form_.RaiseLoad();
+    playing_ = false;
+    expectedSeconds_ = -1;
+}
+
+void EventDriver::Press(int x, int y, MouseButton button) {
+    pressed_ = form_.HitTest(x, y);
+    form_.PointerPress(x, y, button);
+}
+
+void EventDriver::Release(int x, int y, MouseButton button) {
+    // A left release over the very control the button went down on is a click on it.
+    const bool click = button == MouseButton::Left && pressed_ && form_.HitTest(x, y) == pressed_;
+    const ControlId target = pressed_.value_or(ControlId{});
+    pressed_.reset();
+    Before before;
+    if (click && target.name == Ctl::Picture1) {
+        const Colour cell = form_.Picture1[target.index].BackColor();
+        before.cellEmpty = cell == EmptyCellColour;
+        before.choiceRight =
+            form_.Picture2[9].BackColor() == form_.Picture3[target.index].BackColor();
+    }
+    form_.PointerRelease(x, y, button);
+    if (click) {
+        ClickHappened(target, before);
+    }
+}
+
+void EventDriver::ClickAt(ControlId id) {
+    const layout::Rect r = layout::ClientRect(id);
+    const int x = r.left + r.width / 2;
+    const int y = r.top + r.height / 2;
+    Press(x, y, MouseButton::Left);
+    Release(x, y, MouseButton::Left);
+}
+
+void EventDriver::ClickCell(int cell) {
+    ClickAt(Id(Ctl::Picture1, cell));
+}
+
+void EventDriver::ClickHappened(ControlId id, Before before) {
+    if (id.name == Ctl::Command1) {
+        playing_ = true;
+        missesShown_ = true;
+        misses_ = 0;
+        expectedSeconds_ = 0;
+        return;
+    }
+    if (id.name != Ctl::Picture1) {
+        return;
+    }
+    missesShown_ = true;
+    const PictureBox& cell = form_.Picture1[id.index];
+    const bool placed = cell.BackColor() != EmptyCellColour;
+    if (misses_ >= kMissLimit) {
+        if (before.cellEmpty && placed) {
+            fault_ = "a cell was filled after the tenth miss";
+        }
+    } else if (before.cellEmpty && before.choiceRight) {
+        if (!placed || form_.MissCount != misses_) {
+            fault_ = "the right choice on an empty cell did not place it";
+        }
+    } else if (form_.MissCount != misses_ + 1 || (before.cellEmpty && placed)) {
+        fault_ = "a wrong click was not counted as one miss";
+    }
+    misses_ = form_.MissCount;
+    const bool full = std::none_of(form_.Picture1.begin(), form_.Picture1.end(), [](auto& c) {
+        return c.BackColor() == EmptyCellColour || IsSystemColour(c.BackColor());
+    });
+    if (form_.MissCount >= kMissLimit || full) {
+        if (playing_) {
+            ++(full ? won_ : lost_);
+        }
+        playing_ = false;
+    }
+    if (full && form_.Label3.Caption().rfind("正解です。", 0) != 0) {
+        fault_ = "a full board was not declared solved";
+    }
+}
+
+void EventDriver::Tick(int count) {
+    for (int i = 0; i < count; ++i) {
+        form_.Tick();
+        ++ticks_;
+        if (playing_) {
+            expectedSeconds_ = std::min(expectedSeconds_ + 1, kClockLimit);
+        }
+    }
+}
+
+void EventDriver::PlaceCorrectly(ByteReader& in) {
+    if (IsSystemColour(form_.Picture1[0].BackColor())) {
+        form_.Text1.SetText(in.Below(2) == 0 ? "1" : "2");
+        ClickAt(Id(Ctl::Command1));
+        return;
+    }
+    std::array<int, 81> empty{};
+    int count = 0;
+    for (int i = 0; i < 81; ++i) {
+        if (form_.Picture1[i].BackColor() == EmptyCellColour) {
+            empty[static_cast<std::size_t>(count++)] = i;
+        }
+    }
+    if (count == 0) {
+        ClickCell(in.Below(81));
+        return;
+    }
+    // The player who peeked at the answer: the overlay's colour names the slot to choose.
+    const int cell = empty[static_cast<std::size_t>(in.Below(count))];
+    const auto slot = std::find(layout::kPaletteColours.begin(), layout::kPaletteColours.end(),
+                                form_.Picture3[cell].BackColor());
+    if (slot == layout::kPaletteColours.end()) {
+        return;
+    }
+    if (form_.Picture3[0].Visible()) {
+        ClickAt(Id(Ctl::Command2));  // the shown answer lies over the cells
+    }
+    ClickAt(Id(Ctl::Picture2, static_cast<int>(slot - layout::kPaletteColours.begin())));
+    ClickCell(cell);
+}
+
+void EventDriver::PointerAt(ByteReader& in, int& x, int& y) {
+    const auto inside = [&](const layout::Rect& r) {
+        x = r.left + in.Below(r.width);
+        y = r.top + in.Below(r.height);
+    };
+    switch (in.Below(5)) {
+        case 0:
+            x = in.Below(layout::kForm.width + 2 * kMargin) - kMargin;
+            y = in.Below(layout::kForm.height + 2 * kMargin) - kMargin;
+            break;
+        case 1: {
+            const auto& controls = layout::Controls();
+            inside(layout::ClientRectOf(
+                controls[static_cast<std::size_t>(in.Below(static_cast<int>(controls.size())))]));
+            break;
+        }
+        case 2:
+            inside(layout::ClientRect(Id(Ctl::Picture1, in.Below(81))));
+            break;
+        case 3:
+            inside(layout::ClientRect(Id(Ctl::Picture2, in.Below(10))));
+            break;
+        default:
+            inside(layout::ClientRect(
+                Id(static_cast<Ctl>(static_cast<int>(Ctl::Command1) + in.Below(4)))));
+            break;
+    }
+}
+
+std::optional<std::string> EventDriver::Step(ByteReader& in) {
+    ++events_;
+    const auto button = [&] {
+        const int b = in.Below(8);
+        return b < 6 ? MouseButton::Left : b == 6 ? MouseButton::Right : MouseButton::Middle;
+    };
+    int x = 0;
+    int y = 0;
+    switch (in.Below(16)) {
+        case 0:
+        case 1:
+            PointerAt(in, x, y);
+            action_ = "press";
+            Press(x, y, button());
+            break;
+        case 2:
+            PointerAt(in, x, y);
+            action_ = "release";
+            Release(x, y, button());
+            break;
+        case 3:
+        case 4:
+            PointerAt(in, x, y);
+            action_ = "click";
+            Press(x, y, MouseButton::Left);
+            Release(x, y, MouseButton::Left);
+            break;
+        case 5: {
+            PointerAt(in, x, y);
+            Press(x, y, button());
+            int x2 = 0;
+            int y2 = 0;
+            PointerAt(in, x2, y2);
+            action_ = "press here, release there";
+            Release(x2, y2, button());
+            break;
+        }
+        case 6: {
+            const MouseArgs args{button(), in.Below(8), in.Below(615), in.Below(615)};
+            action_ = "MouseDown on a palette slot";
+            form_.Events().Raise(Id(Ctl::Picture2, in.Below(10)), Event::MouseDown, args);
+            break;
+        }
+        case 7:
+            action_ = "Click on a palette slot";
+            form_.Events().Raise(Id(Ctl::Picture2, in.Below(10)), Event::Click);
+            break;
+        case 8:
+            // Now and then a flurry of clicks, so that games get lost too.
+            action_ = "clicks on cells";
+            for (int n = in.Below(4) == 0 ? 1 + in.Below(12) : 1; n > 1; --n) {
+                ClickCell(in.Below(81));
+                if (std::optional<std::string> fault = Check()) {
+                    return fault;
+                }
+            }
+            ClickCell(in.Below(81));
+            break;
+        case 9:
+        case 10:
+            // Now and then a whole run of right answers, so that games get won too.
+            action_ = "correct placements";
+            for (int n = in.Below(4) == 0 ? 81 : 1; n > 1; --n) {
+                PlaceCorrectly(in);
+                if (std::optional<std::string> fault = Check()) {
+                    return fault;
+                }
+            }
+            PlaceCorrectly(in);
+            break;
+        case 11: {
+            const int k = in.Below(8);
+            action_ = "button";
+            ClickAt(Id(static_cast<Ctl>(static_cast<int>(Ctl::Command1) + (k < 4 ? 0 : k - 4))));
+            break;
+        }
+        case 12: {
+            const int scale = in.Below(4);
+            const int count = scale == 0   ? 1
+                              : scale == 1 ? 1 + in.Below(64)
+                              : scale == 2 ? 1 + in.Below(1024)
+                                           : 1000 + in.Below(4000);
+            action_ = "ticks";
+            Tick(count);
+            break;
+        }
+        case 13:
+            action_ = "number text";
+            form_.Text1.SetText(RandomNumberText(in));
+            break;
+        case 14:
+            action_ = "new game";
+            form_.Text1.SetText(in.Below(2) == 0 ? "1" : "2");
+            ClickAt(Id(Ctl::Command1));
+            break;
+        default:
+            if (in.Below(16) == 0) {
+                action_ = "Load";
+                Load();
+            } else {
+                action_ = "answer view";
+                ClickAt(Id(Ctl::Command2));
+            }
+            break;
+    }
+    return Check();
+}
+
+std::optional<std::string> EventDriver::Run(ByteReader& in) {
+    while (!in.Empty()) {
+        if (std::optional<std::string> fault = Step(in)) {
+            return fault;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> EventDriver::Check() const {
+    if (fault_) {
+        return fault_;
+    }
+    const Form1& f = form_;
+    for (int k = 0; k < 9; ++k) {
+        if (f.Picture2[k].BackColor() != layout::kPaletteColours[k]) {
+            return "palette slot " + std::to_string(k) + " changed colour";
+        }
+    }
+    const Colour shown = f.Picture2[9].BackColor();
+    if (shown != layout::kSelectionStartColour && !IsPalette(shown)) {
+        return "the selection shows a colour no slot has";
+    }
+
+    if (f.MissCount < 0 || f.MissCount > kMissLimit) {
+        return "miss count " + std::to_string(f.MissCount) + " out of 0..10";
+    }
+    if (f.MissCount != misses_) {
+        return "miss count " + std::to_string(f.MissCount) + ", expected " +
+               std::to_string(misses_);
+    }
+    const std::optional<int> shownMisses = ReadPlainDecimal(f.Text2.Text());
+    if (missesShown_ ? shownMisses != f.MissCount : !f.Text2.Text().empty()) {
+        return "miss box shows \"" + f.Text2.Text() + "\" for " + std::to_string(f.MissCount);
+    }
+
+    const bool laidOut = !IsSystemColour(f.Picture1[0].BackColor());
+    const bool overlaysShown = f.Picture3[0].Visible();
+    for (int i = 0; i < 81; ++i) {
+        const PictureBox& cell = f.Picture1[i];
+        const PictureBox& answer = f.Picture3[i];
+        const std::string where = "cell " + std::to_string(i);
+        if (answer.Visible() != overlaysShown) {
+            return where + ": answer overlays disagree on being shown";
+        }
+        if (answer.BackColor() != SystemColour::ButtonFace && !IsPalette(answer.BackColor())) {
+            return where + ": answer has a colour no slot has";
+        }
+        if (IsSystemColour(cell.BackColor()) == laidOut) {
+            return where + ": part of the board laid out, part not";
+        }
+        if (cell.BackColor() == EmptyCellColour) {
+            if (!cell.Picture().IsNone()) {
+                return where + ": empty but shows a picture";
+            }
+        } else if (laidOut) {
+            if (cell.BackColor() != answer.BackColor() || cell.Picture() != answer.Picture()) {
+                return where + ": filled with something other than its answer";
+            }
+        } else if (cell.BackColor() != SystemColour::ButtonFace || !cell.Picture().IsNone()) {
+            return where + ": changed before any game laid out the board";
+        }
+    }
+
+    if (f.Timer1.Running() != playing_) {
+        return playing_ ? "the clock stopped during a game" : "the clock runs with no game on";
+    }
+    if (f.ElapsedSeconds < -1 || f.ElapsedSeconds > kClockLimit) {
+        return "clock at " + std::to_string(f.ElapsedSeconds) + " s";
+    }
+    if (f.ElapsedSeconds != expectedSeconds_) {
+        return "clock at " + std::to_string(f.ElapsedSeconds) + " s, expected " +
+               std::to_string(expectedSeconds_);
+    }
+    if (ReadClock(f.TimeText) != f.ElapsedSeconds) {
+        return "time text \"" + f.TimeText + "\" for " + std::to_string(f.ElapsedSeconds) + " s";
+    }
+    if (playing_ ? f.Text3.Text() != f.TimeText
+                 : !f.Text3.Text().empty() && f.Text3.Text() != f.TimeText) {
+        return "time box shows \"" + f.Text3.Text() + "\" with time text \"" + f.TimeText + "\"";
+    }
+    return std::nullopt;
+}
+
+}  // namespace jikaban::fuzz

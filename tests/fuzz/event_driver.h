@@ -1,0 +1,94 @@
+// Turns a stream of bytes into a long run of player and timer events on a wired game window and
+// checks the game's rules after every one, for the libFuzzer target and the seeded suite run.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "window/form.h"
+
+namespace jikaban::fuzz {
+
+// Reads the fuzz input; once it runs dry every read gives zero, so any input is a valid run.
+class ByteReader {
+public:
+    explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    bool Empty() const { return next_ >= bytes_.size(); }
+    std::uint8_t Byte() { return Empty() ? 0 : bytes_[next_++]; }
+    // A value in 0..n-1 (n at most 65536).
+    int Below(int n);
+
+private:
+    std::span<const std::uint8_t> bytes_;
+    std::size_t next_ = 0;
+};
+
+class EventDriver {
+public:
+    EventDriver();
+    EventDriver(const EventDriver&) = delete;
+    EventDriver& operator=(const EventDriver&) = delete;
+
+    // Plays one event chosen by the input and checks the rules. Returns what was broken, if any.
+    std::optional<std::string> Step(ByteReader& in);
+    // Plays events until the input runs dry or a rule is broken.
+    std::optional<std::string> Run(ByteReader& in);
+
+    // Checks every rule against the window as it is now; tests break one on purpose through Form.
+    std::optional<std::string> Check() const;
+    Form1& Form() { return form_; }
+    std::uint64_t Events() const { return events_; }
+    std::uint64_t Ticks() const { return ticks_; }
+    std::uint64_t GamesWon() const { return won_; }
+    std::uint64_t GamesLost() const { return lost_; }
+    // What the last step did, for a fault report.
+    const std::string& LastAction() const { return action_; }
+
+private:
+    class QuietBeeper final : public Beeper {
+    public:
+        void Beep() override {}
+    };
+
+    // Pointer input, with the click the pointer rules promise recorded in the expected state.
+    void Press(int x, int y, MouseButton button);
+    void Release(int x, int y, MouseButton button);
+    void ClickAt(ControlId id);
+    void ClickCell(int cell);
+    void PlaceCorrectly(ByteReader& in);
+    void Tick(int count);
+    void Load();
+    // What a cell looked like as the click on it began.
+    struct Before {
+        bool cellEmpty = false;
+        bool choiceRight = false;
+    };
+    void ClickHappened(ControlId id, Before before);
+    void PointerAt(ByteReader& in, int& x, int& y);
+
+    Form1 form_;
+    QuietBeeper beeper_;
+    std::optional<ControlId> pressed_;
+
+    // What the rules say the state must be, kept from the events alone.
+    bool playing_ = false;
+    bool missesShown_ = false;
+    int expectedSeconds_ = 0;
+    int misses_ = 0;
+    std::optional<std::string> fault_;
+
+    std::uint64_t events_ = 0;
+    std::uint64_t ticks_ = 0;
+    std::uint64_t won_ = 0;
+    std::uint64_t lost_ = 0;
+    std::string action_;
+};
+
+// Text for the problem-number box: numerals of every shape, full-width forms, extremes, empty
+// text, broken UTF-8 and very long strings.
+std::string RandomNumberText(ByteReader& in);
+
+}  // namespace jikaban::fuzz
