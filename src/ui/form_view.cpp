@@ -470,14 +470,7 @@ void FormView::UpdateRings() {
         overlays_[i]->SetRings(o);
     }
     for (int k = 0; k < 9; ++k) {
-        const Colour c = form_.Picture2[k].BackColor();
-        int needed = 0, placed = 0;
-        for (int i = 0; i < 81; ++i) {
-            if (form_.Picture3[i].BackColor() == c) {
-                ++needed;
-                placed += form_.Picture1[i].BackColor() == c ? 1 : 0;
-            }
-        }
+        const auto [needed, placed] = Progress(k);
         Rings r;
         r.done = needed > 0 && placed == needed;
         palette_[k]->SetRings(r);
@@ -491,12 +484,8 @@ void FormView::UpdateRings() {
             .arg(sel != nullptr ? FromUtf8(sel->kanji) : QStringLiteral("なし")));
 }
 
-QString FormView::PaletteToolTip(int slot) const {
-    const puzzle::GlyphInfo* g = GlyphOf(form_.Picture2[slot].Picture());
-    if (g == nullptr) {
-        return {};
-    }
-    QString tip = QStringLiteral("%1（%2）").arg(FromUtf8(g->kanji), FromUtf8(g->readings));
+std::pair<int, int> FormView::Progress(int slot) const {
+    // The answer layer says where a kanji belongs; the cells say where it already stands.
     const Colour c = form_.Picture2[slot].BackColor();
     int needed = 0, placed = 0;
     for (int i = 0; i < 81; ++i) {
@@ -505,6 +494,16 @@ QString FormView::PaletteToolTip(int slot) const {
             placed += form_.Picture1[i].BackColor() == c ? 1 : 0;
         }
     }
+    return {needed, placed};
+}
+
+QString FormView::PaletteToolTip(int slot) const {
+    const puzzle::GlyphInfo* g = GlyphOf(form_.Picture2[slot].Picture());
+    if (g == nullptr) {
+        return {};
+    }
+    QString tip = QStringLiteral("%1（%2）").arg(FromUtf8(g->kanji), FromUtf8(g->readings));
+    const auto [needed, placed] = Progress(slot);
     if (needed > 0) {
         tip += QStringLiteral("\nあと%1個").arg(needed - placed);
     }

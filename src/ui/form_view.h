@@ -46,6 +46,8 @@ public:
 
     // Tooltip of a palette slot: its kanji, readings, and how many are still to be placed.
     QString PaletteToolTip(int slot) const;
+    // For a palette slot: how many answer cells want its kanji, and how many already hold it.
+    std::pair<int, int> Progress(int slot) const;
 
     void PropertyChanged(ControlId id, Prop prop) override;
     void Beep() override;
