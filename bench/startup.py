@@ -320,8 +320,8 @@ def main():
     subjects = default_subjects(args.build)
     game_argv = subjects[1][1]
     for v in args.variant:
-        label, _, spec = v.partition(":")
-        subjects.append((label, game_argv, parse_env(spec)))
+        label, _, assignments = v.partition(":")
+        subjects.append((label, game_argv, parse_env(assignments)))
     for s in args.subject:
         label, _, command = s.partition(":")
         subjects.append((label, command.split(), {}))
