@@ -4,8 +4,8 @@
 # Exit status 77 (skipped) only when pyatspi or Xvfb is missing.
 import importlib.util
 import os
-import random
 import re
+import select
 import shutil
 import signal
 import subprocess
@@ -35,28 +35,35 @@ def read_problem1(problems_h):
 
 
 def start_xvfb():
-    """An X server on a display of its own. The number is drawn at random from a range that
-    display-picking tools starting at :0 rarely reach, and the server is asked whether it is up."""
+    """An X server on a display it picks itself (-displayfd), so parallel tests never collide;
+    the server is then asked whether it is up."""
     from Xlib import display, error
 
-    rng = random.Random()
-    for _ in range(20):
-        name = f":{rng.randrange(200, 900)}"
-        if os.path.exists(f"/tmp/.X11-unix/X{name[1:]}"):
-            continue
-        xvfb = subprocess.Popen(
-            ["Xvfb", name, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-            stderr=subprocess.DEVNULL,
-        )
-        deadline = time.monotonic() + 15
-        while xvfb.poll() is None and time.monotonic() < deadline:
-            try:
-                display.Display(name).close()
-                return xvfb, name
-            except (error.DisplayError, ConnectionError):
-                time.sleep(0.05)
-        xvfb.kill()
-        xvfb.wait()
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+        pass_fds=(write_end,),
+        stderr=subprocess.DEVNULL,
+    )
+    os.close(write_end)
+    number = b""
+    deadline = time.monotonic() + 20
+    while not number.endswith(b"\n"):
+        ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
+        chunk = os.read(read_end, 16) if ready else b""
+        if not chunk:
+            xvfb.kill()
+            fail("Xvfb did not report a display")
+        number += chunk
+    os.close(read_end)
+    name = ":" + number.decode().strip()
+    while xvfb.poll() is None and time.monotonic() < deadline:
+        try:
+            display.Display(name).close()
+            return xvfb, name
+        except (error.DisplayError, ConnectionError):
+            time.sleep(0.05)
+    xvfb.kill()
     fail("Xvfb did not start")
 
 
