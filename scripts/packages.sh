@@ -4,7 +4,7 @@
 # What building and running the game needs.
 JIKABAN_GAME_PACKAGES=(
   g++ cmake make
-  qt6-base-dev qt6-qpa-plugins libgl-dev
+  qt6-base-dev qt6-qpa-plugins libgl-dev libfontconfig-dev pkg-config
   fonts-ipafont-gothic fonts-dejavu-core
 )
 

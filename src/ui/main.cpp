@@ -3,12 +3,15 @@
 #include <QStyleFactory>
 
 #include "appearance.h"
+#include "font_setup.h"
 #include "form_view.h"
 #include "play/handlers.h"
 #include "window/form.h"
 #include "window/layout.h"
 
 int main(int argc, char* argv[]) {
+    // Before Qt's font database is built: it then lists the game's font, not every font.
+    jikaban::ui::UseGameFontsOnly();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral(JIKABAN_PRODUCT_NAME));
     QApplication::setApplicationVersion(QStringLiteral(JIKABAN_VERSION));

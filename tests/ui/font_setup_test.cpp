@@ -1,0 +1,186 @@
+// The game's own fontconfig configuration: which system files it keeps, when it stands aside,
+// and that the one family it lists holds every character the window ever shows.
+#include <fontconfig/fontconfig.h>
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRawFont>
+#include <QSet>
+#include <QtTest>
+#include <algorithm>
+#include <utility>
+
+#include "../game_fixture.h"
+#include "ui/appearance.h"
+#include "ui/font_setup.h"
+#include "ui/form_view.h"
+
+using namespace jikaban;
+
+namespace {
+
+// Every text the window shows now: captions, text boxes, buttons, palette tooltips.
+QString ShownText(const ui::FormView& view) {
+    QString all;
+    for (const layout::ControlDesign& d : layout::Controls()) {
+        const QWidget* w = view.WidgetFor(d.id);
+        if (const auto* label = qobject_cast<const QLabel*>(w)) {
+            all += label->text();
+        } else if (const auto* edit = qobject_cast<const QLineEdit*>(w)) {
+            all += edit->text();
+        } else if (const auto* button = qobject_cast<const QPushButton*>(w)) {
+            all += button->text();
+        }
+    }
+    for (int slot = 0; slot < 9; ++slot) {
+        all += view.PaletteToolTip(slot);
+    }
+    return all + view.windowTitle();
+}
+
+}  // namespace
+
+class FontSetupTest : public QObject {
+    Q_OBJECT
+
+public:
+    explicit FontSetupTest(bool installedAtStart) : installedAtStart_(installedAtStart) {}
+
+private:
+    const bool installedAtStart_;
+
+private Q_SLOTS:
+    void keepsRenderingAndOwnConfigurationFiles_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("hinting") << "10-hinting-slight.conf" << true;
+        QTest::newRow("antialiasing") << "10-yes-antialias.conf" << true;
+        QTest::newRow("sub-pixel order") << "10-sub-pixel-rgb.conf" << true;
+        QTest::newRow("LCD filter") << "11-lcdfilter-default.conf" << true;
+        QTest::newRow("per-font rendering") << "20-unhint-small-vera.conf" << true;
+        QTest::newRow("player's files") << "50-user.conf" << true;
+        QTest::newRow("local file") << "51-local.conf" << true;
+        QTest::newRow("metric aliases") << "30-metric-aliases.conf" << false;
+        QTest::newRow("a family's aliases in the 50s") << "57-dejavu-sans.conf" << false;
+        QTest::newRow("bitmap selection") << "70-no-bitmaps.conf" << false;
+        QTest::newRow("a package's leftover") << "10-hinting-slight.conf.dpkg-old" << false;
+        QTest::newRow("readme") << "README" << false;
+        QTest::newRow("one digit") << "1-hinting.conf" << false;
+        QTest::newRow("no dash") << "10hinting.conf" << false;
+    }
+
+    void keepsRenderingAndOwnConfigurationFiles() {
+        QFETCH(QString, name);
+        QFETCH(bool, kept);
+        QCOMPARE(ui::KeepsConfFile(name.toStdString()), kept);
+    }
+
+    void configurationTextEscapesPathsAndParses() {
+        const std::string dir = "/tmp/fonts & <more>";
+        const std::string xml = ui::GameFontsConfig("IPAPGothic", dir, "/var/cache/fontconfig",
+                                                    {"/etc/fonts/conf.d/10-a&b.conf"});
+        QVERIFY(xml.find("fonts &amp; &lt;more&gt;") != std::string::npos);
+        QVERIFY(xml.find("10-a&amp;b.conf") != std::string::npos);
+
+        FcConfig* config = FcConfigCreate();
+        QVERIFY(FcConfigParseAndLoadFromMemory(
+                    config, reinterpret_cast<const FcChar8*>(xml.c_str()), FcTrue) == FcTrue);
+        FcStrList* dirs = FcConfigGetFontDirs(config);
+        bool found = false;
+        while (FcChar8* d = FcStrListNext(dirs)) {
+            found = found || dir == reinterpret_cast<const char*>(d);
+        }
+        FcStrListDone(dirs);
+        FcConfigDestroy(config);
+        QVERIFY(found);
+    }
+
+    void standsAsideWhenTheFamilyIsMissing() {
+        FcConfig* before = FcConfigGetCurrent();
+        QVERIFY(!ui::UseGameFontsOnly("/nonexistent/fonts", "/nonexistent/cache"));
+        QCOMPARE(FcConfigGetCurrent(), before);
+    }
+
+    void standsAsideForAConfigurationNamedInTheEnvironment() {
+        FcConfig* before = FcConfigGetCurrent();
+        qputenv("FONTCONFIG_FILE", "/etc/fonts/fonts.conf");
+        const bool used = ui::UseGameFontsOnly();
+        qunsetenv("FONTCONFIG_FILE");
+        QVERIFY(!used);
+        QCOMPARE(FcConfigGetCurrent(), before);
+    }
+
+    void startUpListsTheGameFamilyAlone() {
+        QVERIFY2(installedAtStart_, "the IPAPGothic font is not where the build expects it");
+        const FcFontSet* fonts = FcConfigGetFonts(FcConfigGetCurrent(), FcSetSystem);
+        QVERIFY(fonts != nullptr);
+        QCOMPARE(fonts->nfont, 1);
+        FcChar8* family = nullptr;
+        QCOMPARE(FcPatternGetString(fonts->fonts[0], FC_FAMILY, 0, &family), FcResultMatch);
+        QCOMPARE(QString::fromUtf8(reinterpret_cast<const char*>(family)),
+                 QStringLiteral("IPAPGothic"));
+        // The toolkit's default font, used by the arrow buttons, lands on the family too.
+        QCOMPARE(QFontInfo(QApplication::font()).family(), QStringLiteral("IPAPGothic"));
+        QCOMPARE(QFontInfo(ui::DesignFont(layout::Font{1125, true, false}, 1.0)).family(),
+                 QStringLiteral("IPAPGothic"));
+    }
+
+    void everyShownCharacterIsInTheFamily() {
+        QVERIFY(installedAtStart_);
+        testing::StartedGame game;
+        ui::FormView view(game.form);
+        QSet<char32_t> shown;
+        auto collect = [&] {
+            for (const char32_t c : ShownText(view).toUcs4()) {
+                shown.insert(c);
+            }
+        };
+        collect();
+        for (const auto& [number, problem] :
+             {std::pair{"1", puzzle::kProblem1}, std::pair{"2", puzzle::kProblem2}}) {
+            game.NewGame(number);
+            collect();
+            // A given cell is a miss whatever is chosen: the limit's message, then the reminder.
+            const int given =
+                static_cast<int>(std::find_if(problem.givens.begin(), problem.givens.end(),
+                                              [](std::uint8_t g) { return g != 0; }) -
+                                 problem.givens.begin());
+            for (int miss = 0; miss < 11; ++miss) {
+                game.Choose(0);
+                game.ClickCell(given);
+                collect();
+            }
+            game.NewGame(number);
+            game.Ticks(3725);
+            game.SolveAll(problem);
+            collect();
+            game.ClickAt({Ctl::Command2, 0});
+            collect();
+        }
+        const QRawFont font =
+            QRawFont::fromFont(ui::DesignFont(layout::Font{1125, false, false}, 1));
+        QVERIFY(font.isValid());
+        QString missing;
+        for (const char32_t c : shown) {
+            if (c >= 0x20 && !font.supportsCharacter(c)) {
+                missing += QString::fromUcs4(&c, 1);
+            }
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not in IPAPGothic: ") + missing));
+        QVERIFY(shown.contains(U'正'));  // the completion message was among them
+        QVERIFY(shown.contains(U'樫'));  // and the second set's tooltips
+    }
+};
+
+int main(int argc, char* argv[]) {
+    // As the game starts: before the application object and its font database.
+    const bool installed = ui::UseGameFontsOnly();
+    QApplication app(argc, argv);
+    FontSetupTest test(installed);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "font_setup_test.moc"
