@@ -107,11 +107,19 @@ bool LabelWidget::Wraps() const {
 }
 
 void LabelWidget::SetRoom(int twips) {
+    if (twips == room_) {
+        return;
+    }
     room_ = twips;
-    FitFont();
+    if (fitted_) {
+        FitFont();
+    }
 }
 
 void LabelWidget::SetScale(double scale) {
+    if (fitted_ && scale == scale_) {
+        return;
+    }
     scale_ = scale;
     FitFont();
 }
@@ -120,8 +128,10 @@ void LabelWidget::Sync() {
     const QString text = QString::fromStdString(label_.Caption());
     if (text != this->text()) {
         setText(text);  // also what assistive technology reads
+        if (fitted_) {
+            FitFont();
+        }
     }
-    FitFont();
     update();
 }
 
@@ -135,6 +145,7 @@ void LabelWidget::FitFont() {
         }
     }
     setFont(f);
+    fitted_ = true;
 }
 
 void LabelWidget::paintEvent(QPaintEvent* /*event*/) {

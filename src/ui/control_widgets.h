@@ -50,6 +50,8 @@ class LabelWidget : public QLabel {
 public:
     LabelWidget(const Label& label, const layout::ControlDesign& design, QWidget* parent);
 
+    // The caption's font is fitted from the first SetScale on, and again only when the scale,
+    // the room or the text changes: measuring a caption means shaping it.
     void SetScale(double scale);
     // The width, in twips from the label's left edge, that a one-line caption may use: less
     // than the label where a button lies over its end.
@@ -70,6 +72,7 @@ private:
     const layout::ControlDesign& design_;
     double scale_ = 1.0;
     int room_ = 0;
+    bool fitted_ = false;
 };
 
 }  // namespace jikaban::ui

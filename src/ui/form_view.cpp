@@ -239,6 +239,7 @@ QRect FormView::Place(const layout::Rect& r, bool child) const {
 }
 
 void FormView::Relayout() {
+    laidOut_ = size();
     scale_ = std::min(width() / double(kDesignWidthPx), height() / double(kDesignHeightPx));
     if (scale_ <= 0) {
         scale_ = 1.0;
@@ -260,7 +261,10 @@ void FormView::Relayout() {
 }
 
 void FormView::resizeEvent(QResizeEvent* /*event*/) {
-    Relayout();
+    // The first show reports the size the constructor already laid out.
+    if (size() != laidOut_) {
+        Relayout();
+    }
 }
 
 void FormView::paintEvent(QPaintEvent* /*event*/) {

@@ -80,6 +80,7 @@ private:
     PictureCache cache_;
     double scale_ = 1.0;
     QPoint origin_;
+    QSize laidOut_;  // the size the controls were last placed for
 
     std::array<PictureBoxWidget*, 81> cells_{};
     std::array<PictureBoxWidget*, 81> overlays_{};

@@ -117,9 +117,16 @@ private Q_SLOTS:
         QCOMPARE(view_->LabelFor(Ctl::Label8)->font().pixelSize(), 24);  // 18 pt
     }
 
+    void captionsAroundTextBoxesReadOnOneLine_data() { geometry_data(); }
+
     void captionsAroundTextBoxesReadOnOneLine() {
+        QFETCH(double, scale);
+        view_->resize(ui::FormView::DesignSize() * scale);
         for (Ctl name : {Ctl::Label1, Ctl::Label4, Ctl::Label5}) {
             ui::LabelWidget* label = view_->LabelFor(name);
+            // Fitted again for this size, not left as first laid out.
+            QCOMPARE(label->font().pixelSize(),
+                     ui::DesignFont(layout::Find({name, 0})->font, view_->Scale()).pixelSize());
             const double width = QFontMetricsF(label->font()).horizontalAdvance(label->text());
             QVERIFY2(width <= label->width(), qPrintable(label->text()));
         }
