@@ -1,6 +1,7 @@
 // The compiled-in pictures, decoded on first use and kept, plain or as ink on a coloured tile.
 #pragma once
 
+#include <QByteArrayView>
 #include <QColor>
 #include <QHash>
 #include <QImage>
@@ -8,6 +9,11 @@
 #include "window/picture.h"
 
 namespace jikaban::ui {
+
+// An uncompressed 24-bit BMP (bottom-up or top-down), the one format the game's pictures are
+// stored in, as an RGB32 image; anything else, or a file cut short, is a null image. Decoding
+// it here spares start-up Qt's image reader machinery, which costs more than the pixels.
+QImage DecodeBmp(QByteArrayView bytes);
 
 class PictureCache {
 public:
