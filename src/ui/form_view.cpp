@@ -478,14 +478,23 @@ void FormView::UpdateRings() {
         Rings r;
         r.done = needed > 0 && placed == needed;
         palette_[k]->SetRings(r);
+        const SlotText text{form_.Picture2[k].Picture(), needed, placed};
+        if (text == slotText_[k]) {
+            continue;
+        }
+        slotText_[k] = text;
         palette_[k]->setToolTip(PaletteToolTip(k));
-        const puzzle::GlyphInfo* g = GlyphOf(form_.Picture2[k].Picture());
+        const puzzle::GlyphInfo* g = GlyphOf(text.picture);
         palette_[k]->setAccessibleName(g != nullptr ? FromUtf8(g->kanji) : QString());
     }
-    const puzzle::GlyphInfo* sel = GlyphOf(form_.Picture2[9].Picture());
-    palette_[9]->setAccessibleName(
-        QStringLiteral("選択した漢字 %1")
-            .arg(sel != nullptr ? FromUtf8(sel->kanji) : QStringLiteral("なし")));
+    const SlotText selection{form_.Picture2[9].Picture()};
+    if (selection != slotText_[9]) {
+        slotText_[9] = selection;
+        const puzzle::GlyphInfo* sel = GlyphOf(selection.picture);
+        palette_[9]->setAccessibleName(
+            QStringLiteral("選択した漢字 %1")
+                .arg(sel != nullptr ? FromUtf8(sel->kanji) : QStringLiteral("なし")));
+    }
 }
 
 std::pair<int, int> FormView::Progress(int slot) const {

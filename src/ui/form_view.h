@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "control_widgets.h"
@@ -90,8 +91,16 @@ private:
     QTimer timer_;
     QTimer flash_;
     int flashCell_ = -1;
+    // What each palette tile's tooltip and accessible name were last made from (slot 9: the
+    // selection display's name): they are rebuilt, and announced, only when this changes.
+    struct SlotText {
+        PictureRef picture;
+        int needed = -1;
+        int placed = -1;
+        friend bool operator==(const SlotText&, const SlotText&) = default;
+    };
+    std::array<std::optional<SlotText>, 10> slotText_{};
     int focusCell_ = 0;  // the one cell that takes keyboard focus
-    bool ringsPending_ = false;
 };
 
 }  // namespace jikaban::ui
