@@ -1,11 +1,13 @@
 // What one player action costs the Qt-free core: a new game, a cell click with its completion
-// scan, a palette click and a clock tick, each through the same pointer rules the window uses.
+// scan, a palette click and a clock tick, each through the same pointer rules the window uses,
+// in time and in heap allocations.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
 #include <vector>
 
+#include "alloc_count.h"
 #include "play/handlers.h"
 #include "puzzle/problems.h"
 #include "window/form.h"
@@ -50,9 +52,11 @@ std::vector<int> EmptyCellsBySlot() {
 
 void BM_NewGame(benchmark::State& state) {
     Game g;
+    const jikaban::bench::AllocationCounter allocs;
     for (auto _ : state) {
         g.NewGame();
     }
+    allocs.Report(state);
 }
 BENCHMARK(BM_NewGame);
 
@@ -65,6 +69,7 @@ void BM_CellClick(benchmark::State& state) {
     g.NewGame();
     std::size_t next = 0;
     int chosen = -1;
+    const jikaban::bench::AllocationCounter allocs;
     for (auto _ : state) {
         const int cell = cells[next];
         const int slot = p.solution[cell] - 1;
@@ -84,6 +89,7 @@ void BM_CellClick(benchmark::State& state) {
         }
     }
     benchmark::DoNotOptimize(g.form.EmptyCount);
+    allocs.Report(state);
 }
 BENCHMARK(BM_CellClick);
 
@@ -91,22 +97,26 @@ void BM_PaletteClick(benchmark::State& state) {
     Game g;
     g.NewGame();
     int slot = 0;
+    const jikaban::bench::AllocationCounter allocs;
     for (auto _ : state) {
         g.Choose(slot);
         slot = (slot + 1) % 9;
     }
+    allocs.Report(state);
 }
 BENCHMARK(BM_PaletteClick);
 
 void BM_Tick(benchmark::State& state) {
     Game g;
     g.NewGame();
+    const jikaban::bench::AllocationCounter allocs;
     for (auto _ : state) {
         g.form.Tick();
         if (g.form.ElapsedSeconds == 32767) {
             g.form.ElapsedSeconds = 0;  // keep measuring the running clock, not the held one
         }
     }
+    allocs.Report(state);
 }
 BENCHMARK(BM_Tick);
 

@@ -1,5 +1,6 @@
-// What one click costs the front end: from an injected press and release on the window to the
-// end of the repaint it causes, on Qt's offscreen platform; and building the window itself.
+// What one click or clock tick costs the front end: from the injected event to the end of the
+// repaint it causes, on Qt's offscreen platform, in time and heap allocations; and building the
+// window itself. Fonts are set up as the game sets them up.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -11,7 +12,9 @@
 #include <memory>
 #include <vector>
 
+#include "alloc_count.h"
 #include "appearance.h"
+#include "font_setup.h"
 #include "form_view.h"
 #include "play/handlers.h"
 #include "puzzle/problems.h"
@@ -68,6 +71,7 @@ void BM_CellClickRepaint(benchmark::State& state) {
     Window w;
     std::size_t next = 0;
     int chosen = -1;
+    const jikaban::bench::AllocationCounter allocs;
     for (auto _ : state) {
         const int cell = cells[next];
         const int slot = p.solution[cell] - 1;
@@ -89,6 +93,7 @@ void BM_CellClickRepaint(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
+    allocs.Report(state);
 }
 BENCHMARK(BM_CellClickRepaint)->Unit(benchmark::kMicrosecond);
 
@@ -96,13 +101,30 @@ BENCHMARK(BM_CellClickRepaint)->Unit(benchmark::kMicrosecond);
 void BM_PaletteClickRepaint(benchmark::State& state) {
     Window w;
     int slot = 0;
+    const jikaban::bench::AllocationCounter allocs;
     for (auto _ : state) {
         w.Click(w.view->PaletteSlot(slot));
         Window::Settle();
         slot = (slot + 1) % 9;
     }
+    allocs.Report(state);
 }
 BENCHMARK(BM_PaletteClickRepaint)->Unit(benchmark::kMicrosecond);
+
+// One second of the running clock: the model's tick, the time box's new text and its repaint.
+void BM_TickRepaint(benchmark::State& state) {
+    Window w;
+    const jikaban::bench::AllocationCounter allocs;
+    for (auto _ : state) {
+        w.form.Tick();
+        Window::Settle();
+        if (w.form.ElapsedSeconds == 32767) {
+            w.form.ElapsedSeconds = 0;  // keep measuring the running clock, not the held one
+        }
+    }
+    allocs.Report(state);
+}
+BENCHMARK(BM_TickRepaint)->Unit(benchmark::kMicrosecond);
 
 // The in-process part of start-up: every widget built and the whole window drawn once.
 void BM_BuildAndDraw(benchmark::State& state) {
@@ -122,6 +144,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    jikaban::ui::UseGameFontsOnly();
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     jikaban::ui::InstallFontSubstitution();
