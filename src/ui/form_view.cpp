@@ -132,6 +132,8 @@ void FormView::Build() {
             w = new LabelWidget(*form_.LabelAt(d.id), d, this);
         } else if (IsTextBox(name)) {
             auto* edit = new QLineEdit(this);
+            // The designed font before the text: a line edit lays its text out on every change.
+            edit->setFont(DesignFont(d.font, scale_));
             edit->setAlignment(d.align == layout::Align::Centre ? Qt::AlignCenter : Qt::AlignLeft);
             edit->setText(QString::fromStdString(form_.TextBoxAt(d.id)->Text()));
             edit->setTextMargins(0, 0, 0, 0);
