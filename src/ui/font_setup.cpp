@@ -87,7 +87,7 @@ bool KeepsConfFile(std::string_view name) {
         name[0] < '0' || name[0] > '9' || name[1] < '0' || name[1] > '9' || name[2] != '-') {
         return false;
     }
-    return name[0] == '1' || name[0] == '2' || name == "50-user.conf" || name == "51-local.conf";
+    return name[0] == '1' || name == "50-user.conf" || name == "51-local.conf";
 }
 
 std::string GameFontsConfig(std::string_view family, std::string_view fontDir,

@@ -23,8 +23,9 @@ std::string GameFontsConfig(std::string_view family, std::string_view fontDir,
                             std::string_view cacheDir, const std::vector<std::string>& includes);
 
 // Which files of a conf.d directory the game's configuration keeps: by fontconfig's numbering,
-// 10-19 (system rendering defaults: antialiasing, hinting, sub-pixel order, LCD filter) and
-// 20-29 (rendering options), and the files that load the player's and the local configuration.
+// 10-19 (system rendering defaults: antialiasing, hinting, sub-pixel order, LCD filter), and
+// the files that load the player's and the local configuration. The 20s only tune hinting for
+// particular families, and the game draws its family unhinted.
 bool KeepsConfFile(std::string_view name);
 
 }  // namespace jikaban::ui

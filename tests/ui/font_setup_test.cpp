@@ -60,7 +60,7 @@ private Q_SLOTS:
         QTest::newRow("antialiasing") << "10-yes-antialias.conf" << true;
         QTest::newRow("sub-pixel order") << "10-sub-pixel-rgb.conf" << true;
         QTest::newRow("LCD filter") << "11-lcdfilter-default.conf" << true;
-        QTest::newRow("per-font rendering") << "20-unhint-small-vera.conf" << true;
+        QTest::newRow("a family's hinting") << "20-unhint-small-vera.conf" << false;
         QTest::newRow("player's files") << "50-user.conf" << true;
         QTest::newRow("local file") << "51-local.conf" << true;
         QTest::newRow("metric aliases") << "30-metric-aliases.conf" << false;
