@@ -165,6 +165,7 @@ def default_subjects(build):
     subjects = [
         ("bare Qt floor", [str(build / "bench" / "jikaban_floor")], {}),
         ("字花盤", [str(build / "src" / "ui" / "jikaban")], {}),
+        ("Qt, no text at all", [str(build / "bench" / "jikaban_floor_empty")], {}),
     ]
     for label, names in (("Solo (sgt-puzzles)", ("sgt-solo", "solo")),
                          ("GNOME Sudoku", ("gnome-sudoku",)),
@@ -180,9 +181,17 @@ def default_subjects(build):
 # --- one run ------------------------------------------------------------------------------
 
 def cpu_ms(pid):
-    """User plus system CPU time of a process so far, in ms (kernel tick resolution)."""
-    fields = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) * 1000 / os.sysconf("SC_CLK_TCK")
+    """CPU time of a process's live threads so far, in ms, from the scheduler's nanosecond
+    accounting (/proc/PID/task/*/schedstat); user plus system time in kernel ticks where the
+    kernel does not keep it."""
+    total_ns = 0
+    try:
+        for task in Path(f"/proc/{pid}/task").iterdir():
+            total_ns += int((task / "schedstat").read_text().split()[0])
+        return total_ns / 1e6
+    except (OSError, ValueError, IndexError):
+        fields = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) * 1000 / os.sysconf("SC_CLK_TCK")
 
 
 def rss_mib(pid):
