@@ -33,6 +33,9 @@ import time
 from datetime import datetime, timezone
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "scripts"))
+from xvfb_display import start_xvfb  # noqa: E402
+
 REPO = Path(__file__).resolve().parent.parent
 
 # --- Xlib through ctypes -------------------------------------------------------------------
@@ -276,26 +279,6 @@ def table(results, floor_label):
 
 # --- the private X server and session bus -------------------------------------------------
 
-def free_display():
-    for n in range(90, 200):
-        if not Path(f"/tmp/.X11-unix/X{n}").exists() and not Path(f"/tmp/.X{n}-lock").exists():
-            return n
-    raise RuntimeError("no free X display number")
-
-
-def start_xvfb():
-    n = free_display()
-    proc = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "1280x1024x24", "-br",
-                             "-nolisten", "tcp"], stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
-    for _ in range(200):
-        if Path(f"/tmp/.X11-unix/X{n}").exists():
-            return proc, f":{n}"
-        time.sleep(0.025)
-    proc.kill()
-    raise RuntimeError("Xvfb did not start")
-
-
 def start_session_bus(env):
     """A private session bus, as a desktop has; GNOME and KDE programs expect one."""
     if not shutil.which("dbus-daemon"):
@@ -343,7 +326,7 @@ def main():
     home = Path(tempfile.mkdtemp(prefix="jikaban-bench-"))
     runtime = home / "run"
     runtime.mkdir(mode=0o700)
-    xvfb, display = start_xvfb()
+    xvfb, display = start_xvfb("1280x1024x24", extra_args=("-br",))
     base_env = {"PATH": "/usr/local/bin:/usr/bin:/bin:/usr/games", "HOME": str(home),
                 "DISPLAY": display, "XDG_RUNTIME_DIR": str(runtime),
                 "LANG": os.environ.get("LANG", "C.UTF-8")}

@@ -5,35 +5,15 @@
 # entry, or the game did not exit after the close request.
 import configparser
 import os
-import random
 import subprocess
 import sys
 import time
+from pathlib import Path
 
-from Xlib import X, Xatom, display, error, protocol
+from Xlib import X, Xatom, display, protocol
 
-
-def start_xvfb():
-    """An X server on a randomly drawn display that tools picking from :0 upwards rarely reach."""
-    rng = random.Random()
-    for _ in range(20):
-        name = f":{rng.randrange(200, 900)}"
-        if os.path.exists(f"/tmp/.X11-unix/X{name[1:]}"):
-            continue
-        xvfb = subprocess.Popen(
-            ["Xvfb", name, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-            stderr=subprocess.DEVNULL,
-        )
-        deadline = time.monotonic() + 15
-        while xvfb.poll() is None and time.monotonic() < deadline:
-            try:
-                display.Display(name).close()
-                return xvfb, name
-            except (error.DisplayError, ConnectionError):
-                time.sleep(0.05)
-        xvfb.kill()
-        xvfb.wait()
-    sys.exit("Xvfb did not start")
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "scripts"))
+from xvfb_display import start_xvfb  # noqa: E402
 
 
 def find_window(dpy, pid, timeout):
@@ -60,7 +40,10 @@ def main():
     wm_class = entry["Desktop Entry"].get("StartupWMClass")
     desktop_id = os.path.basename(desktop_file).removesuffix(".desktop")
 
-    xvfb, name = start_xvfb()
+    try:
+        xvfb, name = start_xvfb()
+    except RuntimeError as e:
+        sys.exit(str(e))
     try:
         env = dict(os.environ, DISPLAY=name)
         env.pop("QT_QPA_PLATFORM", None)  # the installed game must come up on X11

@@ -11,13 +11,16 @@ Exit status: 0 passed, 1 failed, 77 skipped because Xvfb is not installed.
 import argparse
 import os
 import random
-import select
 import shutil
 import struct
 import subprocess
 import sys
 import tempfile
 import time
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "scripts"))
+from xvfb_display import start_xvfb  # noqa: E402
 
 SKIPPED = 77
 
@@ -50,27 +53,6 @@ def rss_kib(pid):
                 return int(line.split()[1])
     fail("no VmRSS for the game")
     return 0
-
-
-def start_xvfb(workdir):
-    """Starts Xvfb on a display it picks itself, so parallel runs never collide."""
-    read_end, write_end = os.pipe()
-    log = open(os.path.join(workdir, "xvfb.log"), "wb")
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-        pass_fds=(write_end,), stdout=log, stderr=log)
-    os.close(write_end)
-    number = b""
-    deadline = time.monotonic() + 20
-    while not number.endswith(b"\n"):
-        ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
-        chunk = os.read(read_end, 16) if ready else b""
-        if not chunk:
-            server.kill()
-            fail("Xvfb did not report a display")
-        number += chunk
-    os.close(read_end)
-    return server, ":" + number.decode().strip()
 
 
 class Display:
@@ -186,7 +168,11 @@ def main():
     rng = random.Random(args.seed)
     warmup = args.warmup or max(200, args.events // 10)
     with tempfile.TemporaryDirectory(prefix="jikaban-soak-") as workdir:
-        server, name = start_xvfb(workdir)
+        try:
+            server, name = start_xvfb(
+                "1280x1024x24", log=open(os.path.join(workdir, "xvfb.log"), "wb"))
+        except RuntimeError as e:
+            fail(str(e))
         display = Display(name)
         game_log = open(os.path.join(workdir, "game.log"), "wb")
         env = dict(display.env, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=workdir)

@@ -5,13 +5,16 @@
 import importlib.util
 import os
 import re
-import select
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
 import time
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "scripts"))
+from xvfb_display import start_xvfb  # noqa: E402
 
 SKIPPED = 77
 CELL_NAME = re.compile(r"^([1-9])行([1-9])列 (\S+)$")
@@ -34,45 +37,15 @@ def read_problem1(problems_h):
     return grids[0], grids[1]
 
 
-def start_xvfb():
-    """An X server on a display it picks itself (-displayfd), so parallel tests never collide;
-    the server is then asked whether it is up."""
-    from Xlib import display, error
-
-    read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-        pass_fds=(write_end,),
-        stderr=subprocess.DEVNULL,
-    )
-    os.close(write_end)
-    number = b""
-    deadline = time.monotonic() + 20
-    while not number.endswith(b"\n"):
-        ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
-        chunk = os.read(read_end, 16) if ready else b""
-        if not chunk:
-            xvfb.kill()
-            fail("Xvfb did not report a display")
-        number += chunk
-    os.close(read_end)
-    name = ":" + number.decode().strip()
-    while xvfb.poll() is None and time.monotonic() < deadline:
-        try:
-            display.Display(name).close()
-            return xvfb, name
-        except (error.DisplayError, ConnectionError):
-            time.sleep(0.05)
-    xvfb.kill()
-    fail("Xvfb did not start")
-
-
 class Desktop:
     """An Xvfb display and a D-Bus session bus that start and end with the test."""
 
     def __enter__(self):
         self.runtime = tempfile.TemporaryDirectory(prefix="jikaban-atspi-")
-        self.xvfb, os.environ["DISPLAY"] = start_xvfb()
+        try:
+            self.xvfb, os.environ["DISPLAY"] = start_xvfb()
+        except RuntimeError as e:
+            fail(str(e))
         os.environ["XDG_RUNTIME_DIR"] = self.runtime.name
         os.environ.pop("QT_QPA_PLATFORM", None)  # the bridge to AT-SPI lives in the X11 platform
         self.bus = subprocess.Popen(
