@@ -3,11 +3,10 @@
 // in time and in heap allocations.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <array>
 #include <vector>
 
 #include "alloc_count.h"
+#include "empty_cells.h"
 #include "play/handlers.h"
 #include "puzzle/problems.h"
 #include "window/form.h"
@@ -36,20 +35,6 @@ struct Game {
     void ClickCell(int cell) { ClickAt({Ctl::Picture1, static_cast<std::int16_t>(cell)}); }
 };
 
-// The cells problem 1 leaves empty, grouped by answer so one palette choice serves a run of them.
-std::vector<int> EmptyCellsBySlot() {
-    const jikaban::puzzle::Problem& p = jikaban::puzzle::kProblem1;
-    std::vector<int> cells;
-    for (int i = 0; i < 81; ++i) {
-        if (p.givens[i] == 0) {
-            cells.push_back(i);
-        }
-    }
-    std::stable_sort(cells.begin(), cells.end(),
-                     [&p](int a, int b) { return p.solution[a] < p.solution[b]; });
-    return cells;
-}
-
 void BM_NewGame(benchmark::State& state) {
     Game g;
     const jikaban::bench::AllocationCounter allocs;
@@ -63,7 +48,7 @@ BENCHMARK(BM_NewGame);
 // A right placement: the cell takes the kanji and the whole board is scanned for empty cells.
 // Whenever the board fills up, a new game is dealt outside the timing.
 void BM_CellClick(benchmark::State& state) {
-    const std::vector<int> cells = EmptyCellsBySlot();
+    const std::vector<int> cells = jikaban::bench::EmptyCellsBySlot();
     const jikaban::puzzle::Problem& p = jikaban::puzzle::kProblem1;
     Game g;
     g.NewGame();

@@ -7,13 +7,13 @@
 #include <QPixmap>
 #include <QStyleFactory>
 #include <QTest>
-#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "alloc_count.h"
 #include "appearance.h"
+#include "empty_cells.h"
 #include "font_setup.h"
 #include "form_view.h"
 #include "play/handlers.h"
@@ -50,23 +50,10 @@ struct Window {
     }
 };
 
-std::vector<int> EmptyCellsBySlot() {
-    const jikaban::puzzle::Problem& p = jikaban::puzzle::kProblem1;
-    std::vector<int> cells;
-    for (int i = 0; i < 81; ++i) {
-        if (p.givens[i] == 0) {
-            cells.push_back(i);
-        }
-    }
-    std::stable_sort(cells.begin(), cells.end(),
-                     [&p](int a, int b) { return p.solution[a] < p.solution[b]; });
-    return cells;
-}
-
 // A right placement: model update, completion scan, ring update and the repaint, which
 // includes redrawing every cell whose highlight ring changes.
 void BM_CellClickRepaint(benchmark::State& state) {
-    const std::vector<int> cells = EmptyCellsBySlot();
+    const std::vector<int> cells = jikaban::bench::EmptyCellsBySlot();
     const jikaban::puzzle::Problem& p = jikaban::puzzle::kProblem1;
     Window w;
     std::size_t next = 0;
