@@ -73,7 +73,7 @@ const QImage& PictureCache::Ink(PictureRef ref, const QColor& ink) {
     const quint64 key = (quint64{ref.Id()} << 32) | ink.rgb();
     auto it = ink_.find(key);
     if (it == ink_.end()) {
-        const QImage source = Plain(ref).convertToFormat(QImage::Format_RGB32);
+        const QImage& source = Plain(ref);  // RGB32, as DecodeBmp makes every picture
         QImage out(source.size(), QImage::Format_ARGB32_Premultiplied);
         const int red = ink.red(), green = ink.green(), blue = ink.blue();
         for (int y = 0; y < source.height(); ++y) {
