@@ -2,19 +2,20 @@
 
 import os
 import select
-import socket
 import subprocess
 import time
 
 
 def start_xvfb(screen="1024x768x24", extra_args=(), log=subprocess.DEVNULL, timeout=20.0):
     """Starts Xvfb on a display number it picks itself (-displayfd), so servers started side by
-    side never collide, and returns (process, ":N") once the server accepts connections.
+    side never collide, and returns (process, ":N"); the number is written once the server
+    listens. -noreset: by default the server resets when its last client leaves, and a client
+    connecting just then (the game after a quick probe or a tool) is refused.
     Raises RuntimeError, with the server stopped, when it does not come up in time."""
     read_end, write_end = os.pipe()
     server = subprocess.Popen(
         ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp",
-         *extra_args],
+         "-noreset", *extra_args],
         pass_fds=(write_end,), stdout=log, stderr=log)
     os.close(write_end)
     deadline = time.monotonic() + timeout
@@ -26,16 +27,7 @@ def start_xvfb(screen="1024x768x24", extra_args=(), log=subprocess.DEVNULL, time
             if not chunk:
                 raise RuntimeError("Xvfb did not report a display")
             number += chunk
-        number = number.decode().strip()
-        while server.poll() is None and time.monotonic() < deadline:
-            with socket.socket(socket.AF_UNIX) as probe:
-                try:
-                    probe.connect(f"/tmp/.X11-unix/X{number}")
-                    return server, ":" + number
-                except OSError:
-                    pass
-            time.sleep(0.05)
-        raise RuntimeError("Xvfb did not start")
+        return server, ":" + number.decode().strip()
     except BaseException:
         server.kill()
         server.wait()

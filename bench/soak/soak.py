@@ -77,7 +77,7 @@ class Display:
 
     def find_window(self, pid, timeout):
         deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
+        while time.monotonic() < deadline and self.game.poll() is None:
             found = self.xdotool("search", "--onlyvisible", "--pid", str(pid), "--name", "字花盤",
                                  check=False).split()
             if found:
@@ -169,8 +169,8 @@ def main():
     warmup = args.warmup or max(200, args.events // 10)
     with tempfile.TemporaryDirectory(prefix="jikaban-soak-") as workdir:
         try:
-            server, name = start_xvfb(
-                "1280x1024x24", log=open(os.path.join(workdir, "xvfb.log"), "wb"))
+            with open(os.path.join(workdir, "xvfb.log"), "wb") as xvfb_log:
+                server, name = start_xvfb("1280x1024x24", log=xvfb_log)
         except RuntimeError as e:
             fail(str(e))
         display = Display(name)
@@ -187,10 +187,11 @@ def main():
             server.terminate()
             server.wait(timeout=30)
             game_log.close()
-            with open(os.path.join(workdir, "game.log"), "rb") as log:
-                tail = log.read()[-2000:].decode(errors="replace").strip()
-            if tail:
-                print("soak: game output:\n" + tail)
+            for what in ("game", "xvfb"):
+                with open(os.path.join(workdir, what + ".log"), "rb") as log:
+                    tail = log.read()[-2000:].decode(errors="replace").strip()
+                if tail:
+                    print(f"soak: {what} output:\n" + tail)
 
 
 def run(display, args, rng, warmup):
