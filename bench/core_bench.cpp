@@ -31,8 +31,8 @@ struct Game {
         form.PointerRelease(r.left + r.width / 2, r.top + r.height / 2);
     }
     void NewGame() { ClickAt({Ctl::Command1, 0}); }
-    void Choose(int slot) { ClickAt({Ctl::Picture2, static_cast<std::int16_t>(slot)}); }
-    void ClickCell(int cell) { ClickAt({Ctl::Picture1, static_cast<std::int16_t>(cell)}); }
+    void Choose(int slot) { ClickAt(IdOf(Ctl::Picture2, slot)); }
+    void ClickCell(int cell) { ClickAt(IdOf(Ctl::Picture1, cell)); }
 };
 
 void BM_NewGame(benchmark::State& state) {

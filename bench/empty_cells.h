@@ -12,7 +12,7 @@ namespace jikaban::bench {
 inline std::vector<int> EmptyCellsBySlot() {
     const puzzle::Problem& p = puzzle::kProblem1;
     std::vector<int> cells;
-    for (int i = 0; i < 81; ++i) {
+    for (int i = 0; i < kCellCount; ++i) {
         if (p.givens[i] == 0) {
             cells.push_back(i);
         }

@@ -10,6 +10,11 @@
 
 namespace jikaban::testing {
 
+// The problem a number deals, as the puzzle book chooses it.
+inline const puzzle::Problem& ProblemOf(int number) {
+    return *puzzle::FindProblem(number)->problem;
+}
+
 class CountingBeeper final : public Beeper {
 public:
     void Beep() override { ++count; }
@@ -39,8 +44,8 @@ struct StartedGame {
         form.Text1.SetText(number);
         ClickAt({Ctl::Command1, 0});
     }
-    void Choose(int slot) { ClickAt({Ctl::Picture2, static_cast<std::int16_t>(slot)}); }
-    void ClickCell(int cell) { ClickAt({Ctl::Picture1, static_cast<std::int16_t>(cell)}); }
+    void Choose(int slot) { ClickAt(IdOf(Ctl::Picture2, slot)); }
+    void ClickCell(int cell) { ClickAt(IdOf(Ctl::Picture1, cell)); }
     void Ticks(int n) {
         for (int i = 0; i < n; ++i) {
             form.Tick();
@@ -48,7 +53,7 @@ struct StartedGame {
     }
     // Places every missing kanji of the problem with the right choice, in cell order.
     void SolveAll(const puzzle::Problem& p) {
-        for (int i = 0; i < 81; ++i) {
+        for (int i = 0; i < kCellCount; ++i) {
             if (p.givens[i] == 0) {
                 Choose(p.solution[i] - 1);
                 ClickCell(i);

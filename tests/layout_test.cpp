@@ -35,10 +35,9 @@ TEST(LayoutTest, CellsAndOverlaysStandOnTheGrid) {
         {40, {2880, 2880, 615, 615}}, {80, {5400, 5400, 615, 615}}, {30, {2280, 2280, 615, 615}},
     };
     for (const auto& [i, expected] : cases) {
-        EXPECT_EQ(ClientRect({Ctl::Picture1, static_cast<std::int16_t>(i)}), expected) << i;
-        EXPECT_EQ(ClientRect({Ctl::Picture3, static_cast<std::int16_t>(i)}), expected) << i;
-        EXPECT_EQ(Find({Ctl::Picture3, static_cast<std::int16_t>(i)})->rect,
-                  (Rect{0, 0, 615, 615}));
+        EXPECT_EQ(ClientRect(IdOf(Ctl::Picture1, i)), expected) << i;
+        EXPECT_EQ(ClientRect(IdOf(Ctl::Picture3, i)), expected) << i;
+        EXPECT_EQ(Find(IdOf(Ctl::Picture3, i))->rect, (Rect{0, 0, 615, 615}));
     }
 }
 

@@ -21,7 +21,7 @@ TEST(StartUpTest, ClockStandsAtMinusOne) {
 TEST(StartUpTest, BoardClicksBeforeAnyGameChangeNothing) {
     StartedGame g;
     g.Choose(0);
-    for (int i = 0; i < 81; ++i) {
+    for (int i = 0; i < kCellCount; ++i) {
         g.ClickCell(i);  // the visible overlays take these clicks
     }
     EXPECT_EQ(g.form.MissCount, 0);
@@ -37,7 +37,8 @@ class NewGameTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(NewGameTest, LaysOutTheProblemWithItsGlyphSet) {
     const int number = GetParam();
-    const puzzle::Problem& p = number == 1 ? puzzle::kProblem1 : puzzle::kProblem2;
+    const puzzle::Book book = *puzzle::FindProblem(number);
+    const puzzle::Problem& p = *book.problem;
     StartedGame g;
     g.NewGame(std::to_string(number));
     const Form1& f = g.form;
@@ -51,20 +52,20 @@ TEST_P(NewGameTest, LaysOutTheProblemWithItsGlyphSet) {
         EXPECT_EQ(f.Picture6[k].BackColor(), BarColour);
     }
     for (int k = 0; k < 9; ++k) {
-        EXPECT_EQ(f.Picture2[k].Picture(), PictureRef::Glyph(number - 1, k));
+        EXPECT_EQ(f.Picture2[k].Picture(), PictureRef::Glyph(book.glyphSet, k));
         EXPECT_EQ(f.Picture2[k].BackColor(), layout::kPaletteColours[k]);
     }
-    for (int i = 0; i < 81; ++i) {
+    for (int i = 0; i < kCellCount; ++i) {
         const int answer = p.solution[i] - 1;
         EXPECT_FALSE(f.Picture3[i].Visible());
         EXPECT_EQ(f.Picture3[i].BackColor(), layout::kPaletteColours[answer]);
-        EXPECT_EQ(f.Picture3[i].Picture(), PictureRef::Glyph(number - 1, answer));
+        EXPECT_EQ(f.Picture3[i].Picture(), PictureRef::Glyph(book.glyphSet, answer));
         if (p.givens[i] == 0) {
             EXPECT_EQ(f.Picture1[i].BackColor(), EmptyCellColour) << i;
             EXPECT_TRUE(f.Picture1[i].Picture().IsNone()) << i;
         } else {
             EXPECT_EQ(f.Picture1[i].BackColor(), layout::kPaletteColours[answer]) << i;
-            EXPECT_EQ(f.Picture1[i].Picture(), PictureRef::Glyph(number - 1, answer)) << i;
+            EXPECT_EQ(f.Picture1[i].Picture(), PictureRef::Glyph(book.glyphSet, answer)) << i;
         }
     }
 }
@@ -113,8 +114,8 @@ TEST_P(NoProblemTest, ResetsReadoutsAndLeavesTheBoard) {
     g.Choose(5);
     g.ClickCell(2);  // right
     g.Ticks(30);
-    std::array<Colour, 81> before{};
-    for (int i = 0; i < 81; ++i) {
+    std::array<Colour, kCellCount> before{};
+    for (int i = 0; i < kCellCount; ++i) {
         before[i] = g.form.Picture1[i].BackColor();
     }
     g.NewGame(GetParam());
@@ -123,7 +124,7 @@ TEST_P(NoProblemTest, ResetsReadoutsAndLeavesTheBoard) {
     EXPECT_EQ(g.form.Label3.Caption(), "お手つきは１０回までです。");
     EXPECT_EQ(g.form.Text3.Text(), " 0: 0: 0");
     EXPECT_EQ(g.form.Timer1.Interval(), 1000);
-    for (int i = 0; i < 81; ++i) {
+    for (int i = 0; i < kCellCount; ++i) {
         EXPECT_EQ(g.form.Picture1[i].BackColor(), before[i]) << i;
         EXPECT_FALSE(g.form.Picture3[i].Visible());
     }
@@ -138,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, NoProblemTest,
 TEST(NoProblemTest, BeforeAnyGameTheBoardStaysCovered) {
     StartedGame g;
     g.NewGame("3");
-    for (int i = 0; i < 81; ++i) {
+    for (int i = 0; i < kCellCount; ++i) {
         EXPECT_TRUE(g.form.Picture3[i].Visible());
         EXPECT_TRUE(IsSystemColour(g.form.Picture1[i].BackColor()));
     }

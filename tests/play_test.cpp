@@ -7,11 +7,8 @@
 namespace jikaban {
 namespace {
 
+using testing::ProblemOf;
 using testing::StartedGame;
-
-const puzzle::Problem& ProblemOf(int number) {
-    return number == 1 ? puzzle::kProblem1 : puzzle::kProblem2;
-}
 
 // The palette colours never change, whatever happens.
 void ExpectPaletteUnchanged(const Form1& f) {
@@ -21,7 +18,7 @@ void ExpectPaletteUnchanged(const Form1& f) {
 }
 
 int FirstEmpty(const puzzle::Problem& p, int from = 0) {
-    for (int i = from; i < 81; ++i) {
+    for (int i = from; i < kCellCount; ++i) {
         if (p.givens[i] == 0) {
             return i;
         }
@@ -30,7 +27,7 @@ int FirstEmpty(const puzzle::Problem& p, int from = 0) {
 }
 
 int FirstGiven(const puzzle::Problem& p) {
-    for (int i = 0; i < 81; ++i) {
+    for (int i = 0; i < kCellCount; ++i) {
         if (p.givens[i] != 0) {
             return i;
         }
@@ -55,7 +52,7 @@ TEST_P(WholeGameTest, PlayedToCompletionShowsTheTime) {
     EXPECT_EQ(f.Text3.Text(), "");
     EXPECT_EQ(f.Text2.Text(), "0");
     EXPECT_EQ(g.beeper.count, 1);
-    for (int i = 0; i < 81; ++i) {
+    for (int i = 0; i < kCellCount; ++i) {
         EXPECT_EQ(f.Picture1[i].BackColor(), layout::kPaletteColours[p.solution[i] - 1]);
         EXPECT_EQ(f.Picture1[i].Picture(), PictureRef::Glyph(number - 1, p.solution[i] - 1));
     }
@@ -161,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TenMissesTest,
 TEST(PlacementTest, TheTenthMissOnAFinishedBoardGivesWayToTheCompletionMessage) {
     StartedGame g;
     g.NewGame("2");
-    g.SolveAll(puzzle::kProblem2);
+    g.SolveAll(ProblemOf(2));
     for (int n = 0; n < 10; ++n) {
         g.ClickCell(0);
     }
@@ -178,7 +175,7 @@ TEST(PlacementTest, PressOnOneSlotReleasedElsewhereStillPlacesTheRightKanji) {
     const int wrong = (right + 1) % 9;
     g.Choose(right);
     // Press on another slot and let go outside it: MouseDown without Click.
-    const layout::Rect r = layout::ClientRect({Ctl::Picture2, static_cast<std::int16_t>(wrong)});
+    const layout::Rect r = layout::ClientRect(IdOf(Ctl::Picture2, wrong));
     g.form.PointerPress(r.left + 300, r.top + 300);
     g.form.PointerRelease(9000, 9000);
     EXPECT_EQ(g.form.SelectedSlot, wrong);

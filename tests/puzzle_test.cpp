@@ -25,10 +25,10 @@ bool Allowed(const Grid& g, int cell, int v) {
 // Counts completions of g, stopping at two.
 int CountCompletions(Grid& g) {
     int cell = 0;
-    while (cell < 81 && g[cell] != 0) {
+    while (cell < kCellCount && g[cell] != 0) {
         ++cell;
     }
-    if (cell == 81) {
+    if (cell == kCellCount) {
         return 1;
     }
     int found = 0;
@@ -46,7 +46,7 @@ class ProblemTest : public ::testing::TestWithParam<const Problem*> {};
 
 TEST_P(ProblemTest, SolutionObeysTheRule) {
     Grid g = GetParam()->solution;
-    for (int i = 0; i < 81; ++i) {
+    for (int i = 0; i < kCellCount; ++i) {
         const std::uint8_t v = g[i];
         ASSERT_GE(v, 1);
         ASSERT_LE(v, 9);
@@ -59,7 +59,7 @@ TEST_P(ProblemTest, SolutionObeysTheRule) {
 TEST_P(ProblemTest, GivensAgreeWithTheSolutionAndHaveOneCompletion) {
     const Problem& p = *GetParam();
     Grid g = p.givens;
-    for (int i = 0; i < 81; ++i) {
+    for (int i = 0; i < kCellCount; ++i) {
         if (g[i] != 0) {
             EXPECT_EQ(g[i], p.solution[i]) << "cell " << i;
         }

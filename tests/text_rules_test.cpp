@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "play/handlers.h"
+#include "play/text_rules.h"
 
 namespace jikaban::play {
 namespace {

@@ -91,13 +91,13 @@ struct EventLog {
     std::vector<Entry> entries;
     void Watch(Form1& form, Ctl name, Event event) {
         form.Events().Connect(name, event, [this, name, event](int index, const MouseArgs&) {
-            entries.push_back({{name, static_cast<std::int16_t>(index)}, event});
+            entries.push_back({IdOf(name, index), event});
         });
     }
 };
 
 layout::Rect RectOf(Ctl name, int index = 0) {
-    return layout::ClientRect({name, static_cast<std::int16_t>(index)});
+    return layout::ClientRect(IdOf(name, index));
 }
 
 struct PointerCase {
@@ -128,13 +128,13 @@ TEST_P(PointerTest, RaisesMouseDownThenClickOnlyOverTheSameControl) {
 }
 
 constexpr ControlId P1(int i) {
-    return {Ctl::Picture1, static_cast<std::int16_t>(i)};
+    return IdOf(Ctl::Picture1, i);
 }
 constexpr ControlId P2(int i) {
-    return {Ctl::Picture2, static_cast<std::int16_t>(i)};
+    return IdOf(Ctl::Picture2, i);
 }
 constexpr ControlId P3(int i) {
-    return {Ctl::Picture3, static_cast<std::int16_t>(i)};
+    return IdOf(Ctl::Picture3, i);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -300,7 +300,7 @@ TEST(InitialStateTest, ControlsStartAsDesigned) {
     EXPECT_TRUE(form.Picture2[9].Picture().IsNone());
     EXPECT_TRUE(form.Picture9.Picture().IsNone());
     EXPECT_TRUE(form.Picture4.Picture().IsDecoration());
-    for (int i = 0; i < 81; ++i) {
+    for (int i = 0; i < kCellCount; ++i) {
         for (const PictureBox* box : {&form.Picture1[i], &form.Picture3[i]}) {
             EXPECT_TRUE(IsSystemColour(box->BackColor()));
             EXPECT_NE(box->BackColor(), EmptyCellColour);

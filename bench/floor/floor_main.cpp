@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <array>
 
+#include "puzzle/board.h"
 #include "window/layout.h"
 
 namespace {
@@ -35,7 +36,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QWidget window;
     window.setWindowTitle(QStringLiteral("floor"));
-    std::array<QWidget*, 81> cells{};
+    std::array<QWidget*, jikaban::kCellCount> cells{};
     const std::array<QColor, 3> shades{QColor(192, 192, 192), QColor(255, 192, 192),
                                        QColor(192, 255, 192)};
     for (const layout::ControlDesign& d : layout::Controls()) {

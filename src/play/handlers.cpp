@@ -1,6 +1,7 @@
 // Start-up, new game, clock, selection, placement, answer view and problem-number handlers.
 #include "handlers.h"
 
+#include "play/text_rules.h"
 #include "puzzle/problems.h"
 
 namespace jikaban::play {
@@ -67,12 +68,12 @@ void Command1_Click(Form1& f) {
     for (PictureBox& overlay : f.Picture3) {
         overlay.SetVisible(false);
     }
-    for (int i = 0; i < 81; ++i) {
+    for (int i = 0; i < kCellCount; ++i) {
         const PictureBox& slot = f.Picture2[book->problem->solution[i] - 1];
         f.Picture3[i].SetBackColor(slot.BackColor());
         f.Picture3[i].SetPicture(slot.Picture());
     }
-    for (int i = 0; i < 81; ++i) {
+    for (int i = 0; i < kCellCount; ++i) {
         const int g = book->problem->givens[i];
         if (g != 0) {
             f.Picture1[i].SetBackColor(f.Picture2[g - 1].BackColor());

@@ -1,10 +1,10 @@
-// The texts the handlers read and write: the clock, the problem number and the general number.
+// The text rules: the clock, the reading of the problem number and the general number format.
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 
-#include "handlers.h"
+#include "text_rules.h"
 
 namespace jikaban::play {
 namespace {

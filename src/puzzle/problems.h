@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <optional>
 
+#include "board.h"
+
 namespace jikaban::puzzle {
 
-using Grid = std::array<std::uint8_t, 81>;
+using Grid = std::array<std::uint8_t, kCellCount>;
 
 struct Problem {
     Grid solution;

@@ -52,6 +52,12 @@ struct ControlId {
     friend constexpr bool operator==(ControlId, ControlId) = default;
 };
 
+// The id of a control, or of member `index` of a control array. No array has more than a hundred
+// members, so the index always fits.
+constexpr ControlId IdOf(Ctl name, int index = 0) {
+    return ControlId{name, static_cast<std::int16_t>(index)};
+}
+
 enum class Prop : std::uint8_t { BackColor, ForeColor, Picture, Visible, Text, Caption, Interval };
 
 // Receives every property write that changed a value.

@@ -10,6 +10,7 @@
 #include "controls.h"
 #include "events.h"
 #include "layout.h"
+#include "puzzle/board.h"
 
 namespace jikaban {
 
@@ -20,9 +21,9 @@ public:
     Form1& operator=(const Form1&) = delete;
 
     // Controls. Index conventions are those of Ctl.
-    std::array<PictureBox, 81> Picture1;
+    std::array<PictureBox, kCellCount> Picture1;
     std::array<PictureBox, 10> Picture2;
-    std::array<PictureBox, 81> Picture3;
+    std::array<PictureBox, kCellCount> Picture3;
     PictureBox Picture4;
     std::array<PictureBox, 4> Picture5;
     std::array<PictureBox, 4> Picture6;

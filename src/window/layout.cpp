@@ -1,6 +1,8 @@
 // The designed window's tables: positions and sizes in twips, fonts, colours and fixed texts.
 #include "layout.h"
 
+#include "puzzle/board.h"
+
 namespace jikaban::layout {
 namespace {
 
@@ -8,10 +10,6 @@ constexpr Font kPt1125{1125, false, false};
 constexpr Font kPt1425{1425, false, false};
 constexpr Font kPt1575{1575, false, false};
 constexpr Font kPt1800{1800, false, false};
-
-constexpr ControlId Id(Ctl name, int index = 0) {
-    return ControlId{name, static_cast<std::int16_t>(index)};
-}
 
 constexpr ControlDesign Box(ControlId id, Rect r, std::optional<Colour> back = {},
                             std::optional<Colour> fore = {}) {
@@ -38,67 +36,68 @@ constexpr std::array<ControlDesign, kControlCount> Build() {
     auto add = [&](ControlDesign d) { t[n++] = d; };
 
     // Labels lie lowest: the text boxes placed over Label1 and Label4 must stay on top.
-    add(Text(Id(Ctl::Label1), {6240, 750, 1695, 495}, kPt1575, Align::Left, "第　　　　問"));
-    add(Text(Id(Ctl::Label2), {1800, 6240, 2295, 255}, kPt1125, Align::Centre, "使用する漢字"));
-    add(Text(Id(Ctl::Label3), {6240, 2160, 3495, 735}, Font{1125, true, false}, Align::Centre, "",
+    add(Text(IdOf(Ctl::Label1), {6240, 750, 1695, 495}, kPt1575, Align::Left, "第　　　　問"));
+    add(Text(IdOf(Ctl::Label2), {1800, 6240, 2295, 255}, kPt1125, Align::Centre, "使用する漢字"));
+    add(Text(IdOf(Ctl::Label3), {6240, 2160, 3495, 735}, Font{1125, true, false}, Align::Centre, "",
              0x00FFC0C0, 0x000000C0));
-    add(Text(Id(Ctl::Label4), {6240, 1680, 2295, 495}, kPt1125, Align::Left,
+    add(Text(IdOf(Ctl::Label4), {6240, 1680, 2295, 495}, kPt1125, Align::Left,
              "お手つき回数　　　　回"));
-    add(Text(Id(Ctl::Label5), {5640, 6240, 1455, 375}, kPt1125, Align::Left, "　選択した漢字"));
-    add(Text(Id(Ctl::Label6), {120, 8160, 9735, 975}, Font{1425, true, false}, Align::Left,
+    add(Text(IdOf(Ctl::Label5), {5640, 6240, 1455, 375}, kPt1125, Align::Left, "　選択した漢字"));
+    add(Text(IdOf(Ctl::Label6), {120, 8160, 9735, 975}, Font{1425, true, false}, Align::Left,
              kRulesText, 0x00C0FFC0, 0x00FF8080));
-    add(Text(Id(Ctl::Label7), {6240, 3240, 855, 495}, kPt1575, Align::Centre, "時間"));
-    add(Text(Id(Ctl::Label8), {1200, 7680, 6855, 375}, kPt1800, Align::Centre,
+    add(Text(IdOf(Ctl::Label7), {6240, 3240, 855, 495}, kPt1575, Align::Centre, "時間"));
+    add(Text(IdOf(Ctl::Label8), {1200, 7680, 6855, 375}, kPt1800, Align::Centre,
              "trobalkギャラリー　パズルコーナー", 0x0000C0C0, 0x0000C000));
-    add(Text(Id(Ctl::Label9), {6240, 120, 3495, 375}, Font{1425, false, true}, Align::Centre,
+    add(Text(IdOf(Ctl::Label9), {6240, 120, 3495, 375}, Font{1425, false, true}, Align::Centre,
              "字花盤", 0x0000C0C0, 0x000000FF));
-    add(Text(Id(Ctl::Label10), {360, 7320, 9615, 375}, kPt1125, Align::Left,
+    add(Text(IdOf(Ctl::Label10), {360, 7320, 9615, 375}, kPt1125, Align::Left,
              "trobalkギャラリーでは、ほかにもいろいろなパズルを公開しています。", {}, 0x0000C000));
-    add(Text(Id(Ctl::Label11), {2880, 9120, 7095, 375}, kPt1125, Align::Left,
+    add(Text(IdOf(Ctl::Label11), {2880, 9120, 7095, 375}, kPt1125, Align::Left,
              "https://www.example.invalid/puzzle/　puzzle@example.invalid", {}, 0x00008000));
-    add(Text(Id(Ctl::Label12), {120, 9120, 2655, 375}, kPt1125, Align::Centre,
+    add(Text(IdOf(Ctl::Label12), {120, 9120, 2655, 375}, kPt1125, Align::Centre,
              "ご意見ご感想はこちらまで", {}, 0x000080FF));
-    add(Text(Id(Ctl::Label13), {0, 9480, 9855, 495}, kPt1125, Align::Left,
+    add(Text(IdOf(Ctl::Label13), {0, 9480, 9855, 495}, kPt1125, Align::Left,
              "個人で楽しむ範囲でご自由にお使いください。転載はご遠慮ください。２０２６年１２月作成",
              {}, 0x00008080));
 
-    for (int i = 0; i < 81; ++i) {
+    for (int i = 0; i < kCellCount; ++i) {
         const Rect cell{kCellPositions[i % 9], kCellPositions[i / 9], kCellSize, kCellSize};
-        add(Box(Id(Ctl::Picture1, i), cell));
-        add(Box(Id(Ctl::Picture3, i), {0, 0, kCellSize, kCellSize}));
+        add(Box(IdOf(Ctl::Picture1, i), cell));
+        add(Box(IdOf(Ctl::Picture3, i), {0, 0, kCellSize, kCellSize}));
     }
     // Bars after the cells: they reach 15 twips into the cells on either side and lie over them.
     constexpr std::array<int, 4> kVerticalLeft{2160, 240, 4080, 6000};
     constexpr std::array<int, 4> kHorizontalTop{240, 2160, 4080, 6000};
     for (int k = 0; k < 4; ++k) {
-        add(Box(Id(Ctl::Picture5, k), {kVerticalLeft[k], 240, 135, 5895}));
+        add(Box(IdOf(Ctl::Picture5, k), {kVerticalLeft[k], 240, 135, 5895}));
     }
     for (int k = 0; k < 4; ++k) {
-        add(Box(Id(Ctl::Picture6, k), {360, kHorizontalTop[k], 5655, 135}));
+        add(Box(IdOf(Ctl::Picture6, k), {360, kHorizontalTop[k], 5655, 135}));
     }
     for (int k = 0; k < 9; ++k) {
-        add(Box(Id(Ctl::Picture2, k), {360 + 600 * k, 6600, kCellSize, kCellSize},
+        add(Box(IdOf(Ctl::Picture2, k), {360 + 600 * k, 6600, kCellSize, kCellSize},
                 kPaletteColours[k],
                 k == 7 ? std::optional<Colour>(kPinkSlotForeColour) : std::nullopt));
     }
-    add(Box(Id(Ctl::Picture2, 9), {6240, 6600, kCellSize, kCellSize}, kSelectionStartColour));
-    add(Box(Id(Ctl::Picture9), {7200, 6840, 135, 135}));
+    add(Box(IdOf(Ctl::Picture2, 9), {6240, 6600, kCellSize, kCellSize}, kSelectionStartColour));
+    add(Box(IdOf(Ctl::Picture9), {7200, 6840, 135, 135}));
     for (int k = 0; k < 9; ++k) {
-        add(Box(Id(Ctl::Picture7, k), {7320 + 120 * k, 6840, 135, 135}));
+        add(Box(IdOf(Ctl::Picture7, k), {7320 + 120 * k, 6840, 135, 135}));
     }
     for (int k = 0; k < 9; ++k) {
-        add(Box(Id(Ctl::Picture8, k), {8400 + 120 * k, 6840, 135, 135}));
+        add(Box(IdOf(Ctl::Picture8, k), {8400 + 120 * k, 6840, 135, 135}));
     }
-    add(Box(Id(Ctl::Picture4), {7320, 3840, 2055, 2895}));
+    add(Box(IdOf(Ctl::Picture4), {7320, 3840, 2055, 2895}));
 
-    add(Text(Id(Ctl::Text1), {6600, 720, 735, 420}, kPt1425, Align::Centre, "1"));
-    add(Text(Id(Ctl::Text2), {7560, 1560, 375, 375}, kPt1125, Align::Centre, ""));
-    add(Text(Id(Ctl::Text3), {7080, 3120, 2295, 495}, Font{1800, true, false}, Align::Centre, ""));
-    add(Text(Id(Ctl::Command3), {7800, 600, 375, 375}, {}, Align::Centre, "▲"));
-    add(Text(Id(Ctl::Command4), {7800, 960, 375, 375}, {}, Align::Centre, "▼"));
-    add(Text(Id(Ctl::Command1), {8400, 600, 1335, 735}, kPt1125, Align::Centre, "問題セット",
+    add(Text(IdOf(Ctl::Text1), {6600, 720, 735, 420}, kPt1425, Align::Centre, "1"));
+    add(Text(IdOf(Ctl::Text2), {7560, 1560, 375, 375}, kPt1125, Align::Centre, ""));
+    add(Text(IdOf(Ctl::Text3), {7080, 3120, 2295, 495}, Font{1800, true, false}, Align::Centre,
+             ""));
+    add(Text(IdOf(Ctl::Command3), {7800, 600, 375, 375}, {}, Align::Centre, "▲"));
+    add(Text(IdOf(Ctl::Command4), {7800, 960, 375, 375}, {}, Align::Centre, "▼"));
+    add(Text(IdOf(Ctl::Command1), {8400, 600, 1335, 735}, kPt1125, Align::Centre, "問題セット",
              0x00008080));
-    add(Text(Id(Ctl::Command2), {8400, 1440, 1335, 615}, kPt1125, Align::Centre, "解答を見る"));
+    add(Text(IdOf(Ctl::Command2), {8400, 1440, 1335, 615}, kPt1125, Align::Centre, "解答を見る"));
 
     if (n != t.size()) {
         throw "design table size mismatch";  // a compile-time error in this constexpr build

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "play/handlers.h"
+#include "play/text_rules.h"
 #include "window/layout.h"
 
 namespace jikaban::fuzz {
@@ -18,10 +19,6 @@ constexpr int kMissLimit = 10;
 constexpr int kClockLimit = 32767;
 // Points may fall a little outside the client area, as a drag that leaves the window does.
 constexpr int kMargin = 600;
-
-constexpr ControlId Id(Ctl name, int index = 0) {
-    return ControlId{name, static_cast<std::int16_t>(index)};
-}
 
 bool IsPalette(Colour c) {
     return std::find(layout::kPaletteColours.begin(), layout::kPaletteColours.end(), c) !=
@@ -210,7 +207,7 @@ void EventDriver::ClickAt(ControlId id) {
 }
 
 void EventDriver::ClickCell(int cell) {
-    ClickAt(Id(Ctl::Picture1, cell));
+    ClickAt(IdOf(Ctl::Picture1, cell));
 }
 
 void EventDriver::ClickHappened(ControlId id, Before before) {
@@ -266,18 +263,18 @@ void EventDriver::Tick(int count) {
 void EventDriver::PlaceCorrectly(ByteReader& in) {
     if (IsSystemColour(form_.Picture1[0].BackColor())) {
         form_.Text1.SetText(in.Below(2) == 0 ? "1" : "2");
-        ClickAt(Id(Ctl::Command1));
+        ClickAt(IdOf(Ctl::Command1));
         return;
     }
-    std::array<int, 81> empty{};
+    std::array<int, kCellCount> empty{};
     int count = 0;
-    for (int i = 0; i < 81; ++i) {
+    for (int i = 0; i < kCellCount; ++i) {
         if (form_.Picture1[i].BackColor() == EmptyCellColour) {
             empty[static_cast<std::size_t>(count++)] = i;
         }
     }
     if (count == 0) {
-        ClickCell(in.Below(81));
+        ClickCell(in.Below(kCellCount));
         return;
     }
     // The player who peeked at the answer: the overlay's colour names the slot to choose.
@@ -288,9 +285,9 @@ void EventDriver::PlaceCorrectly(ByteReader& in) {
         return;
     }
     if (form_.Picture3[0].Visible()) {
-        ClickAt(Id(Ctl::Command2));  // the shown answer lies over the cells
+        ClickAt(IdOf(Ctl::Command2));  // the shown answer lies over the cells
     }
-    ClickAt(Id(Ctl::Picture2, static_cast<int>(slot - layout::kPaletteColours.begin())));
+    ClickAt(IdOf(Ctl::Picture2, static_cast<int>(slot - layout::kPaletteColours.begin())));
     ClickCell(cell);
 }
 
@@ -311,14 +308,14 @@ void EventDriver::PointerAt(ByteReader& in, int& x, int& y) {
             break;
         }
         case 2:
-            inside(layout::ClientRect(Id(Ctl::Picture1, in.Below(81))));
+            inside(layout::ClientRect(IdOf(Ctl::Picture1, in.Below(kCellCount))));
             break;
         case 3:
-            inside(layout::ClientRect(Id(Ctl::Picture2, in.Below(10))));
+            inside(layout::ClientRect(IdOf(Ctl::Picture2, in.Below(10))));
             break;
         default:
             inside(layout::ClientRect(
-                Id(static_cast<Ctl>(static_cast<int>(Ctl::Command1) + in.Below(4)))));
+                IdOf(static_cast<Ctl>(static_cast<int>(Ctl::Command1) + in.Below(4)))));
             break;
     }
 }
@@ -363,29 +360,29 @@ std::optional<std::string> EventDriver::Step(ByteReader& in) {
         case 6: {
             const MouseArgs args{button(), in.Below(8), in.Below(615), in.Below(615)};
             action_ = "MouseDown on a palette slot";
-            form_.Events().Raise(Id(Ctl::Picture2, in.Below(10)), Event::MouseDown, args);
+            form_.Events().Raise(IdOf(Ctl::Picture2, in.Below(10)), Event::MouseDown, args);
             break;
         }
         case 7:
             action_ = "Click on a palette slot";
-            form_.Events().Raise(Id(Ctl::Picture2, in.Below(10)), Event::Click);
+            form_.Events().Raise(IdOf(Ctl::Picture2, in.Below(10)), Event::Click);
             break;
         case 8:
             // Now and then a flurry of clicks, so that games get lost too.
             action_ = "clicks on cells";
             for (int n = in.Below(4) == 0 ? 1 + in.Below(12) : 1; n > 1; --n) {
-                ClickCell(in.Below(81));
+                ClickCell(in.Below(kCellCount));
                 if (std::optional<std::string> fault = Check()) {
                     return fault;
                 }
             }
-            ClickCell(in.Below(81));
+            ClickCell(in.Below(kCellCount));
             break;
         case 9:
         case 10:
             // Now and then a whole run of right answers, so that games get won too.
             action_ = "correct placements";
-            for (int n = in.Below(4) == 0 ? 81 : 1; n > 1; --n) {
+            for (int n = in.Below(4) == 0 ? kCellCount : 1; n > 1; --n) {
                 PlaceCorrectly(in);
                 if (std::optional<std::string> fault = Check()) {
                     return fault;
@@ -396,7 +393,7 @@ std::optional<std::string> EventDriver::Step(ByteReader& in) {
         case 11: {
             const int k = in.Below(8);
             action_ = "button";
-            ClickAt(Id(static_cast<Ctl>(static_cast<int>(Ctl::Command1) + (k < 4 ? 0 : k - 4))));
+            ClickAt(IdOf(static_cast<Ctl>(static_cast<int>(Ctl::Command1) + (k < 4 ? 0 : k - 4))));
             break;
         }
         case 12: {
@@ -416,7 +413,7 @@ std::optional<std::string> EventDriver::Step(ByteReader& in) {
         case 14:
             action_ = "new game";
             form_.Text1.SetText(in.Below(2) == 0 ? "1" : "2");
-            ClickAt(Id(Ctl::Command1));
+            ClickAt(IdOf(Ctl::Command1));
             break;
         default:
             if (in.Below(16) == 0) {
@@ -424,7 +421,7 @@ std::optional<std::string> EventDriver::Step(ByteReader& in) {
                 Load();
             } else {
                 action_ = "answer view";
-                ClickAt(Id(Ctl::Command2));
+                ClickAt(IdOf(Ctl::Command2));
             }
             break;
     }
@@ -469,7 +466,7 @@ std::optional<std::string> EventDriver::Check() const {
 
     const bool laidOut = !IsSystemColour(f.Picture1[0].BackColor());
     const bool overlaysShown = f.Picture3[0].Visible();
-    for (int i = 0; i < 81; ++i) {
+    for (int i = 0; i < kCellCount; ++i) {
         const PictureBox& cell = f.Picture1[i];
         const PictureBox& answer = f.Picture3[i];
         const std::string where = "cell " + std::to_string(i);

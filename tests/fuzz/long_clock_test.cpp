@@ -26,7 +26,7 @@ TEST_P(ClockForDaysTest, HoldsAtNineHoursAndSolvingStillReportsIt) {
     EXPECT_EQ(g.form.Text3.Text(), " 9: 6: 7");
     EXPECT_TRUE(g.form.Timer1.Running());
 
-    g.SolveAll(number == 1 ? puzzle::kProblem1 : puzzle::kProblem2);
+    g.SolveAll(testing::ProblemOf(number));
     EXPECT_EQ(g.form.Label3.Caption(), "正解です。時間は 9: 6: 7でした。");
     EXPECT_FALSE(g.form.Timer1.Running());
     EXPECT_EQ(g.form.MissCount, 0);

@@ -11,7 +11,7 @@
 #include <QSet>
 #include <QtTest>
 #include <algorithm>
-#include <utility>
+#include <string>
 
 #include "../game_fixture.h"
 #include "ui/appearance.h"
@@ -139,9 +139,9 @@ private Q_SLOTS:
             }
         };
         collect();
-        for (const auto& [number, problem] :
-             {std::pair{"1", puzzle::kProblem1}, std::pair{"2", puzzle::kProblem2}}) {
-            game.NewGame(number);
+        for (const int number : {1, 2}) {
+            const puzzle::Problem& problem = testing::ProblemOf(number);
+            game.NewGame(std::to_string(number));
             collect();
             // A given cell is a miss whatever is chosen: the limit's message, then the reminder.
             const int given =
@@ -153,7 +153,7 @@ private Q_SLOTS:
                 game.ClickCell(given);
                 collect();
             }
-            game.NewGame(number);
+            game.NewGame(std::to_string(number));
             game.Ticks(3725);
             game.SolveAll(problem);
             collect();

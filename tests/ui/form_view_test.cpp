@@ -143,7 +143,7 @@ private Q_SLOTS:
     void newGameButtonLaysOutProblemOne() {
         Click(view_->ButtonFor(Ctl::Command1));
         const puzzle::Problem& p = puzzle::kProblem1;
-        for (int i = 0; i < 81; ++i) {
+        for (int i = 0; i < kCellCount; ++i) {
             const Colour want =
                 p.givens[i] != 0 ? layout::kPaletteColours[p.givens[i] - 1] : EmptyCellColour;
             QCOMPARE(form_->Picture1[i].BackColor(), want);
@@ -173,7 +173,7 @@ private Q_SLOTS:
     void mousePlaysProblemOneToTheEnd() {
         Click(view_->ButtonFor(Ctl::Command1));
         const puzzle::Problem& p = puzzle::kProblem1;
-        for (int i = 0; i < 81; ++i) {
+        for (int i = 0; i < kCellCount; ++i) {
             if (p.givens[i] == 0) {
                 ChooseSlot(p.solution[i] - 1);
                 Click(view_->Cell(i));
@@ -247,18 +247,18 @@ private Q_SLOTS:
         Click(view_->ButtonFor(Ctl::Command1));
         const puzzle::Problem& p = puzzle::kProblem1;
         ChooseSlot(0);  // palette number 1
-        for (int i = 0; i < 81; ++i) {
+        for (int i = 0; i < kCellCount; ++i) {
             QCOMPARE(view_->Cell(i)->CurrentRings().highlight, p.givens[i] == 1);
         }
         QVERIFY(!view_->PaletteSlot(0)->CurrentRings().done);
-        for (int i = 0; i < 81; ++i) {
+        for (int i = 0; i < kCellCount; ++i) {
             if (p.givens[i] == 0 && p.solution[i] == 1) {
                 Click(view_->Cell(i));
             }
         }
         QVERIFY(view_->PaletteSlot(0)->CurrentRings().done);
         QVERIFY(!view_->PaletteSlot(1)->CurrentRings().done);
-        for (int i = 0; i < 81; ++i) {
+        for (int i = 0; i < kCellCount; ++i) {
             QCOMPARE(view_->Cell(i)->CurrentRings().highlight, p.solution[i] == 1);
         }
         QVERIFY(view_->PaletteToolTip(0).contains(QStringLiteral("あと0個")));
@@ -347,7 +347,7 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), view_->Cell(0));
         const puzzle::Problem& p = puzzle::kProblem1;
         int at = 0;
-        for (int i = 0; i < 81; ++i) {
+        for (int i = 0; i < kCellCount; ++i) {
             if (p.givens[i] != 0) {
                 continue;
             }
