@@ -1,18 +1,20 @@
-// The game window: real widgets for every designed control, scaled to the window, redrawn as the
-// model reports changes. Qt input becomes control events here and nowhere else.
+// The game window: it coordinates the widgets built for every designed control, their geometry,
+// the input translated into control events, the model's changes and the player aids.
 #pragma once
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
-#include <array>
-#include <optional>
-#include <vector>
 
-#include "control_widgets.h"
+#include "aid_painting.h"
+#include "aids/aids.h"
+#include "geometry.h"
+#include "label_widget.h"
+#include "picture_box_widget.h"
 #include "pictures.h"
 #include "window/form.h"
+#include "window_builder.h"
 
 namespace jikaban::ui {
 
@@ -24,19 +26,20 @@ public:
     ~FormView() override;
 
     // The designed client area at 100 %, in pixels.
-    static QSize DesignSize();
+    static QSize DesignSize() { return Geometry::DesignSize(); }
     // Pixels per designed pixel, and where the scaled design starts inside the window.
-    double Scale() const { return scale_; }
-    QPoint Origin() const { return origin_; }
+    double Scale() const { return geometry_.Scale(); }
+    QPoint Origin() const { return geometry_.Origin(); }
 
     // The widget standing for a control (nullptr for the timer or an unknown id).
-    QWidget* WidgetFor(ControlId id) const;
-    PictureBoxWidget* Cell(int index) const { return cells_[index]; }
-    PictureBoxWidget* Overlay(int index) const { return overlays_[index]; }
-    PictureBoxWidget* PaletteSlot(int index) const { return palette_[index]; }
-    LabelWidget* LabelFor(Ctl name) const;
-    QLineEdit* TextBoxFor(Ctl name) const;
-    QPushButton* ButtonFor(Ctl name) const;
+    QWidget* WidgetFor(ControlId id) const { return widgets_.For(id); }
+    PictureBoxWidget* Cell(int index) const { return widgets_.cells[index]; }
+    PictureBoxWidget* Overlay(int index) const { return widgets_.overlays[index]; }
+    PictureBoxWidget* PaletteSlot(int index) const { return widgets_.palette[index]; }
+    LabelWidget* LabelFor(Ctl name) const { return widgets_.Label(name); }
+    QLineEdit* TextBoxFor(Ctl name) const { return widgets_.TextBox(name); }
+    QPushButton* ButtonFor(Ctl name) const { return widgets_.Button(name); }
+    const aids::Aids& Aids() const { return aids_; }
 
     // The miss flash lasts this long; the flash timer ends it.
     static constexpr int kFlashMs = 300;
@@ -47,8 +50,6 @@ public:
 
     // Tooltip of a palette slot: its kanji, readings, and how many are still to be placed.
     QString PaletteToolTip(int slot) const;
-    // For a palette slot: how many answer cells want its kanji, and how many already hold it.
-    std::pair<int, int> Progress(int slot) const;
 
     void PropertyChanged(ControlId id, Prop prop) override;
     void Beep() override;
@@ -62,45 +63,26 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Build();
     void Relayout();
     void SyncTimer();
-    void SyncTextBox(Ctl name);
-    void SyncButton(Ctl name);
-    void ScheduleRings();
-    void UpdateRings();
-    QPoint ToTwips(QPointF pos) const;
+    void ShowAids();
+    void ButtonClicked(ControlId id);
     // Pointer press and release through the model, watching for a miss to flash.
     void Press(QPoint twips, MouseButton button, int shift);
     void Release(QPoint twips, MouseButton button);
     int FocusedCell() const;
     void MoveCellFocus(int index);
-    QRect Place(const layout::Rect& twips, bool child) const;
 
     Form1& form_;
+    aids::Aids aids_;
+    AidPainter aidPainter_;
     PictureCache cache_;
-    double scale_ = 1.0;
-    QPoint origin_;
+    ControlWidgets widgets_;
+    Geometry geometry_;
     QSize laidOut_;  // the size the controls were last placed for
-
-    std::array<PictureBoxWidget*, 81> cells_{};
-    std::array<PictureBoxWidget*, 81> overlays_{};
-    std::array<PictureBoxWidget*, 10> palette_{};
-    std::vector<std::pair<const layout::ControlDesign*, QWidget*>> widgets_;
 
     QTimer timer_;
     QTimer flash_;
-    int flashCell_ = -1;
-    // What each palette tile's tooltip and accessible name were last made from (slot 9: the
-    // selection display's name): they are rebuilt, and announced, only when this changes.
-    struct SlotText {
-        PictureRef picture;
-        int needed = -1;
-        int placed = -1;
-        friend bool operator==(const SlotText&, const SlotText&) = default;
-    };
-    std::array<std::optional<SlotText>, 10> slotText_{};
-    int focusCell_ = 0;  // the one cell that takes keyboard focus
 };
 
 }  // namespace jikaban::ui

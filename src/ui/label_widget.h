@@ -1,47 +1,12 @@
-// Real widgets for the model's picture boxes and labels; each draws its control's properties.
+// The real widget for a label: its caption drawn as designed, in the designed colours.
 #pragma once
 
 #include <QLabel>
-#include <QWidget>
 
-#include "pictures.h"
 #include "window/controls.h"
 #include "window/layout.h"
 
 namespace jikaban::ui {
-
-// Rings drawn along a tile's edge; they never cover the tile's centre.
-struct Rings {
-    bool highlight = false;  // holds the chosen kanji
-    bool done = false;       // a palette kanji with every one placed
-    bool flash = false;      // the cell of a miss, briefly
-    friend bool operator==(const Rings&, const Rings&) = default;
-};
-
-class PictureBoxWidget : public QWidget {
-    Q_OBJECT
-public:
-    enum class Kind { Tile, Plain };  // Tile: cells, overlays and palette get borders and rings
-
-    PictureBoxWidget(const PictureBox& box, Kind kind, PictureCache& cache, QWidget* parent);
-
-    void SetScale(double scale) { scale_ = scale; }
-    void SetRings(const Rings& rings);
-    const Rings& CurrentRings() const { return rings_; }
-    const PictureBox& Box() const { return box_; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-
-private:
-    const PictureBox& box_;
-    Kind kind_;
-    PictureCache& cache_;
-    double scale_ = 1.0;
-    Rings rings_;
-};
 
 // A label drawn as designed: captions that wrap by design wrap; the others are condensed
 // horizontally until they fit on one line rather than lose a character to wrapping.

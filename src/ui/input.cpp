@@ -1,0 +1,65 @@
+// Translation of Qt's mouse buttons, modifiers and keys into the game's terms.
+#include "input.h"
+
+namespace jikaban::ui {
+
+MouseButton ToButton(Qt::MouseButton b) {
+    switch (b) {
+        case Qt::RightButton:
+            return MouseButton::Right;
+        case Qt::MiddleButton:
+            return MouseButton::Middle;
+        default:
+            return MouseButton::Left;
+    }
+}
+
+int ToShift(Qt::KeyboardModifiers m) {
+    return (m.testFlag(Qt::ShiftModifier) ? 1 : 0) | (m.testFlag(Qt::ControlModifier) ? 2 : 0) |
+           (m.testFlag(Qt::AltModifier) ? 4 : 0);
+}
+
+KeyAction ReadKey(int key, Qt::KeyboardModifiers modifiers, int cursor) {
+    using Kind = KeyAction::Kind;
+    // Keys 1 to 9 choose a palette slot exactly as a click on it does.
+    const bool plain = !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (plain && key >= Qt::Key_1 && key <= Qt::Key_9) {
+        return {Kind::ChooseSlot, key - Qt::Key_1};
+    }
+    if (cursor < 0) {
+        return {};
+    }
+    const int row = cursor / 9, column = cursor % 9;
+    switch (key) {
+        case Qt::Key_Left:
+            return {Kind::MoveCursor, row * 9 + (column + 8) % 9};
+        case Qt::Key_Right:
+            return {Kind::MoveCursor, row * 9 + (column + 1) % 9};
+        case Qt::Key_Up:
+            return {Kind::MoveCursor, (row + 8) % 9 * 9 + column};
+        case Qt::Key_Down:
+            return {Kind::MoveCursor, (row + 1) % 9 * 9 + column};
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return {Kind::Place, cursor};
+        default:
+            return {};
+    }
+}
+
+std::optional<Ctl> NumberBoxButton(int key) {
+    switch (key) {
+        case Qt::Key_Up:
+            return Ctl::Command3;
+        case Qt::Key_Down:
+            return Ctl::Command4;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return Ctl::Command1;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace jikaban::ui

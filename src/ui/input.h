@@ -1,0 +1,29 @@
+// Qt input read as the game's input: buttons and modifiers for the pointer rules, and what a key
+// means on the board and in the problem number box.
+#pragma once
+
+#include <Qt>
+#include <optional>
+
+#include "window/controls.h"
+#include "window/events.h"
+
+namespace jikaban::ui {
+
+MouseButton ToButton(Qt::MouseButton button);
+// Shift, Ctrl and Alt as the pointer rules report them (1, 2, 4).
+int ToShift(Qt::KeyboardModifiers modifiers);
+
+// What a key pressed outside the text boxes asks for.
+struct KeyAction {
+    enum class Kind { None, ChooseSlot, MoveCursor, Place };
+    Kind kind = Kind::None;
+    int target = 0;  // the palette slot, the cell to move to, or the cell to place in
+};
+// `cursor` is the cell holding keyboard focus, or -1 when focus is elsewhere.
+KeyAction ReadKey(int key, Qt::KeyboardModifiers modifiers, int cursor);
+
+// The button a key in the problem number box presses, if any.
+std::optional<Ctl> NumberBoxButton(int key);
+
+}  // namespace jikaban::ui

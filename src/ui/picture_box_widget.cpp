@@ -1,0 +1,60 @@
+// Drawing a picture box from its model properties.
+#include "picture_box_widget.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "appearance.h"
+
+namespace jikaban::ui {
+
+PictureBoxWidget::PictureBoxWidget(const PictureBox& box, Kind kind, PictureCache& cache,
+                                   QWidget* parent)
+    : QWidget(parent), box_(box), kind_(kind), cache_(cache) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PictureBoxWidget::SetRings(const Rings& rings) {
+    if (rings_ == rings) {
+        return;
+    }
+    rings_ = rings;
+    update();
+}
+
+void PictureBoxWidget::paintEvent(QPaintEvent* /*event*/) {
+    QPainter p(this);
+    const QRectF area = rect();
+    const QColor back = ToQColor(box_.BackColor());
+    p.fillRect(rect(), back);
+
+    const PictureRef picture = box_.Picture();
+    if (!picture.IsNone()) {
+        // Smooth whenever the picture is not copied 1:1 (a scaled window, a high-density screen).
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        // A glyph on a coloured tile shows the tile's colour as its paper; anything else is drawn
+        // as stored. Pictures start at the box's top left corner and are clipped by it.
+        const bool onTile = picture.IsGlyph() && !IsSystemColour(box_.BackColor());
+        const QImage& image = onTile ? cache_.Ink(picture, InkOn(back)) : cache_.Plain(picture);
+        if (!image.isNull()) {
+            p.drawImage(QRectF(0, 0, image.width() * scale_, image.height() * scale_), image);
+        }
+    }
+
+    if (kind_ != Kind::Tile) {
+        return;
+    }
+    PaintRings(p, area, rings_, hasFocus(), scale_);
+}
+
+void PictureBoxWidget::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void PictureBoxWidget::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+}  // namespace jikaban::ui

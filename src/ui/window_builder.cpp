@@ -1,0 +1,165 @@
+// Building the window's widgets from the design table and the model's initial state.
+#include "window_builder.h"
+
+#include <algorithm>
+
+#include "appearance.h"
+#include "names.h"
+#include "sync.h"
+
+namespace jikaban::ui {
+namespace {
+
+PictureBoxWidget* MakePictureBox(const layout::ControlDesign& d, Form1& form, PictureCache& cache,
+                                 QWidget& view, ControlWidgets& widgets) {
+    const Ctl name = d.id.name;
+    const int index = d.id.index;
+    const PictureBox& box = *form.PictureBoxAt(d.id);
+    const bool tile = name == Ctl::Picture1 || name == Ctl::Picture2 || name == Ctl::Picture3;
+    QWidget* parent = name == Ctl::Picture3 ? static_cast<QWidget*>(widgets.cells[index]) : &view;
+    auto* p = new PictureBoxWidget(
+        box, tile ? PictureBoxWidget::Kind::Tile : PictureBoxWidget::Kind::Plain, cache, parent);
+    p->setHidden(!box.Visible());
+    if (name == Ctl::Picture1) {
+        widgets.cells[index] = p;
+        p->setAccessibleName(CellName(index, box.Picture()));
+        // Only the cell the player stands on takes focus, so Tab visits the board once.
+        p->setFocusPolicy(index == 0 ? Qt::StrongFocus : Qt::NoFocus);
+    } else if (name == Ctl::Picture3) {
+        widgets.overlays[index] = p;
+        p->setAccessibleName(QStringLiteral("解答"));
+    } else if (name == Ctl::Picture2) {
+        widgets.palette[index] = p;
+    }
+    return p;
+}
+
+QLineEdit* MakeTextBox(const layout::ControlDesign& d, Form1& form, QWidget& view) {
+    auto* edit = new QLineEdit(&view);
+    // The designed font before the text: a line edit lays its text out on every change.
+    edit->setFont(DesignFont(d.font, 1.0));
+    edit->setAlignment(d.align == layout::Align::Centre ? Qt::AlignCenter : Qt::AlignLeft);
+    edit->setText(QString::fromStdString(form.TextBoxAt(d.id)->Text()));
+    edit->setTextMargins(0, 0, 0, 0);
+    TextBox* box = form.TextBoxAt(d.id);
+    QObject::connect(edit, &QLineEdit::textEdited, edit,
+                     [box](const QString& text) { box->SetText(text.toStdString()); });
+    if (d.id.name == Ctl::Text1) {
+        edit->installEventFilter(&view);
+        edit->setAccessibleName(QStringLiteral("問題番号"));
+    } else {
+        edit->setFocusPolicy(Qt::ClickFocus);
+        edit->setAccessibleName(d.id.name == Ctl::Text2 ? QStringLiteral("お手つき回数")
+                                                        : QStringLiteral("時間"));
+    }
+    return edit;
+}
+
+QPushButton* MakeButton(const layout::ControlDesign& d, QWidget& view,
+                        const std::function<void(ControlId)>& buttonClicked) {
+    auto* button = new QPushButton(FromUtf8(d.text), &view);
+    button->setFocusPolicy(Qt::StrongFocus);
+    const ControlId id = d.id;
+    QObject::connect(button, &QPushButton::clicked, &view,
+                     [buttonClicked, id] { buttonClicked(id); });
+    if (d.id.name == Ctl::Command3) {
+        button->setAccessibleName(QStringLiteral("問題番号を上げる"));
+    } else if (d.id.name == Ctl::Command4) {
+        button->setAccessibleName(QStringLiteral("問題番号を下げる"));
+    }
+    return button;
+}
+
+// A button placed over the end of a caption's line would hide its last characters; such a
+// caption is given only the room up to the button.
+void GiveCaptionsTheirRoom(const ControlWidgets& widgets) {
+    for (const layout::ControlDesign& label : layout::Controls()) {
+        if (!IsLabel(label.id.name)) {
+            continue;
+        }
+        int room = label.rect.width;
+        const int lineBottom = label.rect.top + label.rect.height / 2;
+        for (const layout::ControlDesign& other : layout::Controls()) {
+            const layout::Rect& r = other.rect;
+            if (IsButton(other.id.name) && r.left > label.rect.left &&
+                r.left < label.rect.Right() && r.top < lineBottom && r.Bottom() > label.rect.top) {
+                room = std::min(room, r.left - label.rect.left);
+            }
+        }
+        widgets.Label(label.id.name)->SetRoom(room);
+    }
+}
+
+void SetTabOrder(const ControlWidgets& widgets) {
+    // Tab: the problem number, its arrows, the two game buttons, then the board.
+    QWidget* order[] = {widgets.TextBox(Ctl::Text1),   widgets.Button(Ctl::Command3),
+                        widgets.Button(Ctl::Command4), widgets.Button(Ctl::Command1),
+                        widgets.Button(Ctl::Command2), widgets.cells[0]};
+    for (std::size_t k = 0; k + 1 < std::size(order); ++k) {
+        QWidget::setTabOrder(order[k], order[k + 1]);
+    }
+    for (int i = 1; i < 81; ++i) {
+        QWidget::setTabOrder(widgets.cells[i - 1], widgets.cells[i]);
+    }
+}
+
+}  // namespace
+
+QWidget* ControlWidgets::For(ControlId id) const {
+    switch (id.name) {
+        case Ctl::Picture1:
+            return id.index >= 0 && id.index < 81 ? cells[id.index] : nullptr;
+        case Ctl::Picture3:
+            return id.index >= 0 && id.index < 81 ? overlays[id.index] : nullptr;
+        case Ctl::Picture2:
+            return id.index >= 0 && id.index < 10 ? palette[id.index] : nullptr;
+        default:
+            break;
+    }
+    for (const auto& [design, widget] : all) {
+        if (design->id == id) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+LabelWidget* ControlWidgets::Label(Ctl name) const {
+    return static_cast<LabelWidget*>(IsLabel(name) ? For({name, 0}) : nullptr);
+}
+QLineEdit* ControlWidgets::TextBox(Ctl name) const {
+    return static_cast<QLineEdit*>(IsTextBox(name) ? For({name, 0}) : nullptr);
+}
+QPushButton* ControlWidgets::Button(Ctl name) const {
+    return static_cast<QPushButton*>(IsButton(name) ? For({name, 0}) : nullptr);
+}
+
+ControlWidgets BuildWindow(Form1& form, PictureCache& cache, QWidget& view,
+                           const std::function<void(ControlId)>& buttonClicked) {
+    ControlWidgets widgets;
+    widgets.all.reserve(layout::Controls().size());
+    for (const layout::ControlDesign& d : layout::Controls()) {
+        const Ctl name = d.id.name;
+        QWidget* w = nullptr;
+        if (IsPictureBox(name)) {
+            w = MakePictureBox(d, form, cache, view, widgets);
+        } else if (IsLabel(name)) {
+            w = new LabelWidget(*form.LabelAt(d.id), d, &view);
+        } else if (IsTextBox(name)) {
+            w = MakeTextBox(d, form, view);
+        } else if (IsButton(name)) {
+            w = MakeButton(d, view, buttonClicked);
+        }
+        if (w != nullptr) {
+            widgets.all.emplace_back(&d, w);
+        }
+    }
+    for (Ctl b : {Ctl::Command1, Ctl::Command2, Ctl::Command3, Ctl::Command4}) {
+        SyncButton(*widgets.Button(b), *form.ButtonAt({b, 0}));
+    }
+    GiveCaptionsTheirRoom(widgets);
+    SetTabOrder(widgets);
+    return widgets;
+}
+
+}  // namespace jikaban::ui
