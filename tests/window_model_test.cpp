@@ -137,71 +137,35 @@ constexpr ControlId P3(int i) {
     return IdOf(Ctl::Picture3, i);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PointerTest,
-    ::testing::Values(
-        // Slot 0 spans x 360..975 at y 6600..7215; slot 1 starts at 960 and lies over slot 0.
-        PointerCase{"palette_click",
-                    500,
-                    6700,
-                    500,
-                    6700,
-                    false,
-                    {{P2(0), Event::MouseDown}, {P2(0), Event::Click}}},
-        PointerCase{
-            "released_on_other_slot", 500, 6700, 1200, 6700, false, {{P2(0), Event::MouseDown}}},
-        PointerCase{"released_elsewhere_in_same_slot",
-                    400,
-                    6610,
-                    900,
-                    7200,
-                    false,
-                    {{P2(0), Event::MouseDown}, {P2(0), Event::Click}}},
-        PointerCase{"released_outside_everything",
-                    500,
-                    6700,
-                    10200,
-                    10030,
-                    false,
-                    {{P2(0), Event::MouseDown}}},
-        PointerCase{"neighbour_overlap_goes_to_later_slot",
-                    965,
-                    6700,
-                    965,
-                    6700,
-                    false,
-                    {{P2(1), Event::MouseDown}, {P2(1), Event::Click}}},
-        // A visible overlay covers its cell and takes the click.
-        PointerCase{"overlay_covers_cell",
-                    600,
-                    600,
-                    600,
-                    600,
-                    false,
-                    {{P3(0), Event::MouseDown}, {P3(0), Event::Click}}},
-        PointerCase{"hidden_overlay_lets_cell_take_it",
-                    600,
-                    600,
-                    600,
-                    600,
-                    true,
-                    {{P1(0), Event::MouseDown}, {P1(0), Event::Click}}},
-        // The bar at 2160..2295 reaches 15 twips into the cells on either side.
-        PointerCase{"bar_lies_over_cell_edge",
-                    2165,
-                    600,
-                    2165,
-                    600,
-                    true,
-                    {{{Ctl::Picture5, 0}, Event::MouseDown}, {{Ctl::Picture5, 0}, Event::Click}}},
-        PointerCase{"button",
-                    9000,
-                    900,
-                    9000,
-                    900,
-                    false,
-                    {{{Ctl::Command1, 0}, Event::MouseDown}, {{Ctl::Command1, 0}, Event::Click}}}),
-    [](const auto& p) { return std::string(p.param.name); });
+// A press and release over the same control: MouseDown, then Click.
+std::vector<EventLog::Entry> Clicked(ControlId id) {
+    return {{id, Event::MouseDown}, {id, Event::Click}};
+}
+// A press whose release is elsewhere: MouseDown alone.
+std::vector<EventLog::Entry> PressedOnly(ControlId id) {
+    return {{id, Event::MouseDown}};
+}
+
+// Slot 0 spans x 360..975 at y 6600..7215; slot 1 starts at 960 and lies over slot 0. A visible
+// overlay covers its cell and takes the click. The bar at 2160..2295 reaches 15 twips into the
+// cells on either side.
+// clang-format off
+const PointerCase kPointerCases[] = {
+    // name                                    press x, y   release x, y  hide   raised
+    {"palette_click",                          500,  6700,  500,   6700,  false, Clicked(P2(0))},
+    {"released_on_other_slot",                 500,  6700,  1200,  6700,  false, PressedOnly(P2(0))},
+    {"released_elsewhere_in_same_slot",        400,  6610,  900,   7200,  false, Clicked(P2(0))},
+    {"released_outside_everything",            500,  6700,  10200, 10030, false, PressedOnly(P2(0))},
+    {"neighbour_overlap_goes_to_later_slot",   965,  6700,  965,   6700,  false, Clicked(P2(1))},
+    {"overlay_covers_cell",                    600,  600,   600,   600,   false, Clicked(P3(0))},
+    {"hidden_overlay_lets_cell_take_it",       600,  600,   600,   600,   true,  Clicked(P1(0))},
+    {"bar_lies_over_cell_edge",                2165, 600,   2165,  600,   true,  Clicked(IdOf(Ctl::Picture5))},
+    {"button",                                 9000, 900,   9000,  900,   false, Clicked(IdOf(Ctl::Command1))},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Cases, PointerTest, ::testing::ValuesIn(kPointerCases),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(PointerTest, ReleaseWithoutPressRaisesNothing) {
     Form1 form;

@@ -71,7 +71,7 @@ double SmoothNoise(double x, double y, std::uint32_t seed) {
 // Coverage of one brush mark; overlapping dabs take the maximum so a stroke never darkens
 // where its own dabs overlap, as real ink would not.
 class Mask {
-  public:
+public:
     Mask() : value_(static_cast<std::size_t>(kWidth * kHeight), 0.0f) {}
     void Raise(int x, int y, double v) {
         if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) {
@@ -82,12 +82,12 @@ class Mask {
     }
     double At(int x, int y) const { return value_[static_cast<std::size_t>(y * kWidth + x)]; }
 
-  private:
+private:
     std::vector<float> value_;
 };
 
 class Canvas {
-  public:
+public:
     explicit Canvas(Colour paper) : pixels_(static_cast<std::size_t>(kWidth * kHeight), paper) {}
 
     Colour& At(int x, int y) { return pixels_[static_cast<std::size_t>(y * kWidth + x)]; }
@@ -129,7 +129,7 @@ class Canvas {
         return out;
     }
 
-  private:
+private:
     std::vector<Colour> pixels_;
 };
 

@@ -20,19 +20,19 @@ struct Coverage {
 };
 
 class FontLibrary {
-  public:
+public:
     FontLibrary();
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
     FT_Library Handle() const { return library_; }
 
-  private:
+private:
     FT_Library library_ = nullptr;
 };
 
 class Font {
-  public:
+public:
     Font(const FontLibrary& library, const std::filesystem::path& path);
     ~Font();
     Font(const Font&) = delete;
@@ -48,7 +48,7 @@ class Font {
     // less margin pixels each side, keeping its proportions, and centres the ink.
     Coverage RenderFitted(char32_t code_point, int width, int height, double margin) const;
 
-  private:
+private:
     std::filesystem::path path_;
     FT_Face face_ = nullptr;
 };
