@@ -7,39 +7,19 @@
 
 #include "alloc_count.h"
 #include "empty_cells.h"
-#include "play/handlers.h"
+#include "game_fixture.h"
 #include "puzzle/problems.h"
-#include "window/form.h"
-#include "window/layout.h"
 
 namespace {
 
-using jikaban::ControlId;
-using jikaban::Ctl;
-
-// Form1 as the player finds it after start-up, with handlers but no view.
-struct Game {
-    jikaban::Form1 form;
-
-    Game() {
-        jikaban::play::Connect(form);
-        form.RaiseLoad();
-    }
-    void ClickAt(ControlId id) {
-        const jikaban::layout::Rect r = jikaban::layout::ClientRect(id);
-        form.PointerPress(r.left + r.width / 2, r.top + r.height / 2);
-        form.PointerRelease(r.left + r.width / 2, r.top + r.height / 2);
-    }
-    void NewGame() { ClickAt({Ctl::Command1, 0}); }
-    void Choose(int slot) { ClickAt(IdOf(Ctl::Picture2, slot)); }
-    void ClickCell(int cell) { ClickAt(IdOf(Ctl::Picture1, cell)); }
-};
+// Form1 as the player finds it after start-up, with its handlers; the beep only counts.
+using Game = jikaban::testing::StartedGame;
 
 void BM_NewGame(benchmark::State& state) {
     Game g;
     const jikaban::bench::AllocationCounter allocs;
     for (auto _ : state) {
-        g.NewGame();
+        g.NewGame("1");
     }
     allocs.Report(state);
 }
@@ -51,7 +31,7 @@ void BM_CellClick(benchmark::State& state) {
     const std::vector<int> cells = jikaban::bench::EmptyCellsBySlot();
     const jikaban::puzzle::Problem& p = jikaban::puzzle::kProblem1;
     Game g;
-    g.NewGame();
+    g.NewGame("1");
     std::size_t next = 0;
     int chosen = -1;
     const jikaban::bench::AllocationCounter allocs;
@@ -67,7 +47,7 @@ void BM_CellClick(benchmark::State& state) {
         g.ClickCell(cell);
         if (++next == cells.size()) {
             state.PauseTiming();
-            g.NewGame();
+            g.NewGame("1");
             next = 0;
             chosen = -1;
             state.ResumeTiming();
@@ -80,7 +60,7 @@ BENCHMARK(BM_CellClick);
 
 void BM_PaletteClick(benchmark::State& state) {
     Game g;
-    g.NewGame();
+    g.NewGame("1");
     int slot = 0;
     const jikaban::bench::AllocationCounter allocs;
     for (auto _ : state) {
@@ -93,7 +73,7 @@ BENCHMARK(BM_PaletteClick);
 
 void BM_Tick(benchmark::State& state) {
     Game g;
-    g.NewGame();
+    g.NewGame("1");
     const jikaban::bench::AllocationCounter allocs;
     for (auto _ : state) {
         g.form.Tick();

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <string>
 
-#include "../game_fixture.h"
+#include "game_fixture.h"
 #include "ui/appearance.h"
 #include "ui/font_setup.h"
 #include "ui/form_view.h"
