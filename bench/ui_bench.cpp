@@ -113,6 +113,24 @@ void BM_TickRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_TickRepaint)->Unit(benchmark::kMicrosecond);
 
+// Repainting the whole window at a scale, as exposing or restoring it does: every control, the
+// pictures already drawn to that size by the first paint. The 200 % and 400 % figures are to be
+// read against the 100 % one; the kanji must not make large windows disproportionately dear.
+void BM_WholeWindowRepaint(benchmark::State& state) {
+    const double scale = static_cast<double>(state.range(0)) / 100.0;
+    Window w;
+    w.view->resize(FormView::DesignSize() * scale);
+    Window::Settle();
+    w.view->repaint();
+    const jikaban::bench::AllocationCounter allocs;
+    for (auto _ : state) {
+        w.view->repaint();
+    }
+    allocs.Report(state);
+    state.counters["pixels"] = static_cast<double>(w.view->width()) * w.view->height();
+}
+BENCHMARK(BM_WholeWindowRepaint)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
+
 // The in-process part of start-up: every widget built and the whole window drawn once.
 void BM_BuildAndDraw(benchmark::State& state) {
     for (auto _ : state) {

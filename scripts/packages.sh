@@ -11,7 +11,7 @@ JIKABAN_GAME_PACKAGES=(
 # What building and running every test needs, on top of the game's.
 JIKABAN_TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev
-  libfreetype-dev fonts-aoyagi-kouzan-t fonts-aoyagi-soseki
+  libfreetype-dev zlib1g-dev libpng-dev fonts-aoyagi-kouzan-t fonts-aoyagi-soseki
   xvfb xauth x11-utils imagemagick
   # the screen reader's view (tests/atspi) and the package check (packaging/check_package.sh)
   python3-pyatspi at-spi2-core dbus-daemon python3-xlib

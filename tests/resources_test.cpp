@@ -1,14 +1,17 @@
-// Checks the committed pictures byte by byte: the bitmap layout the game reads, the palette, and
-// the glyph-set rules.
+// Checks the committed pictures byte by byte: the bitmap layout the game reads, the palette, the
+// glyph-set rules, and that each larger rendition is its designed picture drawn finer.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "puzzle/glyph_sets.h"
@@ -160,6 +163,146 @@ TEST(GlyphSets, AllKanjiWithinASetAreDistinct) {
     }
 }
 
+// A rendition as libpng reads it, with the layout its header declares.
+struct Png {
+    int width = 0;
+    int height = 0;
+    int bit_depth = 0;
+    int colour_type = -1;
+    int interlace = -1;
+    int channels = 0;
+    std::vector<std::uint8_t> pixels;  // top row first, channels bytes a pixel
+};
+
+Png LoadPng(const std::string& relative) {
+    const std::string path = std::string(JIKABAN_RESOURCE_DIR) + "/" + relative;
+    std::ifstream file(path, std::ios::binary);
+    EXPECT_TRUE(file) << "cannot open " << path;
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
+                                          std::istreambuf_iterator<char>()};
+    Png png;
+    // IHDR always comes first, right after the eight-byte signature and its own length and type.
+    if (bytes.size() < 33) {
+        ADD_FAILURE() << path << " is too short for a PNG";
+        return png;
+    }
+    png.bit_depth = bytes[24];
+    png.colour_type = bytes[25];
+    png.interlace = bytes[28];
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) {
+        ADD_FAILURE() << path << ": " << image.message;
+        return png;
+    }
+    image.format = (image.format & PNG_FORMAT_FLAG_COLOR) != 0 ? PNG_FORMAT_RGB : PNG_FORMAT_GRAY;
+    png.width = static_cast<int>(image.width);
+    png.height = static_cast<int>(image.height);
+    png.channels = static_cast<int>(PNG_IMAGE_PIXEL_CHANNELS(image.format));
+    png.pixels.resize(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, png.pixels.data(), 0, nullptr) == 0) {
+        ADD_FAILURE() << path << ": " << image.message;
+        png.pixels.clear();
+    }
+    return png;
+}
+
+// Mean difference per channel between a designed picture (blue, green, red rows bottom-up, as
+// the bitmap stores them) and a rendition factor times its size averaged down to it.
+double MeanDifference(const std::vector<std::uint8_t>& designed, int width, int height,
+                      const Png& rendition, int factor) {
+    double total = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            for (int c = 0; c < rendition.channels; ++c) {
+                int sum = 0;
+                for (int sy = 0; sy < factor; ++sy) {
+                    for (int sx = 0; sx < factor; ++sx) {
+                        const auto at = static_cast<std::size_t>(
+                            ((y * factor + sy) * rendition.width + x * factor + sx) *
+                                rendition.channels +
+                            c);
+                        sum += rendition.pixels[at];
+                    }
+                }
+                const auto stored = static_cast<std::size_t>(((height - 1 - y) * width + x) * 3 +
+                                                             (rendition.channels == 1 ? 0 : 2 - c));
+                total += std::abs(sum / double(factor * factor) - designed[stored]);
+            }
+        }
+    }
+    return total / (width * height * rendition.channels);
+}
+
+constexpr std::array<int, 3> kRenditionSides{80, 120, 160};
+
+std::string RenditionPath(int set, int slot, int side) {
+    return "glyphs/set" + std::to_string(set + 1) + "/slot" + std::to_string(slot) + "-" +
+           std::to_string(side) + ".png";
+}
+
+class GlyphRendition : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(GlyphRendition, IsTheDesignedGlyphDrawnFiner) {
+    const int set = std::get<0>(GetParam()) / 9;
+    const int slot = std::get<0>(GetParam()) % 9;
+    const int side = std::get<1>(GetParam());
+    SCOPED_TRACE(RenditionPath(set, slot, side));
+    const Png png = LoadPng(RenditionPath(set, slot, side));
+    // 8-bit grey, not interlaced: compact, and decoded in one pass.
+    EXPECT_EQ(png.bit_depth, 8);
+    EXPECT_EQ(png.colour_type, 0);
+    EXPECT_EQ(png.interlace, 0);
+    ASSERT_EQ(png.width, side);
+    ASSERT_EQ(png.height, side);
+    ASSERT_EQ(png.pixels.size(), static_cast<std::size_t>(side * side));
+
+    int ink = 0;
+    bool border_clear = true;
+    for (int i = 0; i < side * side; ++i) {
+        const int grey = png.pixels[static_cast<std::size_t>(i)];
+        ASSERT_TRUE(kGreyLevels.contains(grey)) << "pixel " << i << " has grey " << grey;
+        ink += grey < 0x80 ? 1 : 0;
+        const int x = i % side;
+        const int y = i / side;
+        if ((x == 0 || y == 0 || x == side - 1 || y == side - 1) && grey != 0xFF) {
+            border_clear = false;
+        }
+    }
+    EXPECT_GT(ink, side * side / 10);
+    EXPECT_LT(ink, side * side / 2);
+    EXPECT_TRUE(border_clear) << "ink touches the edge: the kanji is clipped or crowds its cell";
+
+    // Averaged down to 40 px it must be the designed picture again: the same kanji, the same
+    // size and centring, not a neighbour's glyph or one shifted by a pixel.
+    const auto designed = Load(GlyphPath(set, slot)).Pixels(kGlyphSide, kGlyphSide);
+    EXPECT_LT(MeanDifference(designed, kGlyphSide, kGlyphSide, png, side / kGlyphSide), 6.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllSlots, GlyphRendition,
+                         ::testing::Combine(::testing::Range(0, 18),
+                                            ::testing::ValuesIn(kRenditionSides)),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& param) {
+                             const int glyph = std::get<0>(param.param);
+                             return "set" + std::to_string(glyph / 9 + 1) + "_slot" +
+                                    std::to_string(glyph % 9) + "_" +
+                                    std::to_string(std::get<1>(param.param)) + "px";
+                         });
+
+TEST(GlyphRendition, NoOtherRenditionsAreStored) {
+    // The game picks the smallest rendition at least as large as it needs; a stray file would be
+    // compiled in and never drawn.
+    for (int set = 0; set < 2; ++set) {
+        const std::string dir =
+            std::string(JIKABAN_RESOURCE_DIR) + "/glyphs/set" + std::to_string(set + 1);
+        int pngs = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+            pngs += entry.path().extension() == ".png" ? 1 : 0;
+        }
+        EXPECT_EQ(pngs, 9 * static_cast<int>(kRenditionSides.size())) << dir;
+    }
+}
+
 TEST(Decoration, IsAColourPictureOfTheRightSize) {
     constexpr int kWidth = 135;
     constexpr int kHeight = 192;
@@ -190,5 +333,33 @@ TEST(Decoration, IsAColourPictureOfTheRightSize) {
     EXPECT_GT(coloured, 200);
     EXPECT_GT(dark, 500);
 }
+
+}  // namespace
+
+namespace {
+
+class DecorationRendition : public ::testing::TestWithParam<int> {};
+
+TEST_P(DecorationRendition, IsTheDesignedPictureDrawnFiner) {
+    constexpr int kWidth = 135;
+    constexpr int kHeight = 192;
+    const int factor = GetParam();
+    const Png png = LoadPng("decoration-" + std::to_string(factor) + "x.png");
+    EXPECT_EQ(png.bit_depth, 8);
+    EXPECT_EQ(png.colour_type, 2) << "expected plain RGB: no alpha, no palette";
+    EXPECT_EQ(png.interlace, 0);
+    ASSERT_EQ(png.width, kWidth * factor);
+    ASSERT_EQ(png.height, kHeight * factor);
+    ASSERT_EQ(png.channels, 3);
+    ASSERT_EQ(png.pixels.size(), static_cast<std::size_t>(png.width * png.height * 3));
+    const auto designed = Load("decoration.bmp").Pixels(kWidth, kHeight);
+    // Painted afresh at this size, so fine texture differs; the composition must not.
+    EXPECT_LT(MeanDifference(designed, kWidth, kHeight, png, factor), 6.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Factors, DecorationRendition, ::testing::Values(2, 4),
+                         [](const ::testing::TestParamInfo<int>& param) {
+                             return std::to_string(param.param) + "x";
+                         });
 
 }  // namespace

@@ -30,14 +30,20 @@ void PictureBoxWidget::paintEvent(QPaintEvent* /*event*/) {
 
     const PictureRef picture = box_.Picture();
     if (!picture.IsNone()) {
-        // Smooth whenever the picture is not copied 1:1 (a scaled window, a high-density screen).
+        // The picture comes already drawn to the device pixels it covers, so it is copied 1:1;
+        // smoothing only matters for a fractional device pixel ratio.
         p.setRenderHint(QPainter::SmoothPixmapTransform);
+        // The painter's own scale to device pixels, which is also right when the widget is
+        // rendered into an image of another pixel ratio than its screen's.
+        const double ratio = p.deviceTransform().m11();
+        const double factor = scale_ * ratio;
         // A glyph on a coloured tile shows the tile's colour as its paper; anything else is drawn
         // as stored. Pictures start at the box's top left corner and are clipped by it.
         const bool onTile = picture.IsGlyph() && !IsSystemColour(box_.BackColor());
-        const QImage& image = onTile ? cache_.Ink(picture, InkOn(back)) : cache_.Plain(picture);
+        const QImage& image =
+            onTile ? cache_.Ink(picture, InkOn(back), factor) : cache_.Plain(picture, factor);
         if (!image.isNull()) {
-            p.drawImage(QRectF(0, 0, image.width() * scale_, image.height() * scale_), image);
+            p.drawImage(QRectF(0, 0, image.width() / ratio, image.height() / ratio), image);
         }
     }
 

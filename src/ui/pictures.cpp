@@ -3,7 +3,11 @@
 
 #include <QResource>
 #include <QString>
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
+#include <span>
 
 namespace jikaban::ui {
 namespace {
@@ -22,7 +26,50 @@ QString ResourcePath(PictureRef ref) {
     return QStringLiteral(":/glyphs/set%1/slot%2.bmp").arg(ref.GlyphSet() + 1).arg(ref.GlyphSlot());
 }
 
+// The larger renditions the generator writes, as multiples of the designed size: the kanji at
+// 80, 120 and 160 px, the decorative picture at twice and four times its size.
+constexpr std::array<int, 3> kGlyphRenditions{2, 3, 4};
+constexpr std::array<int, 2> kDecorationRenditions{2, 4};
+
+QString RenditionPath(PictureRef ref, int multiple) {
+    if (ref.IsDecoration()) {
+        return QStringLiteral(":/decoration-%1x.png").arg(multiple);
+    }
+    return QStringLiteral(":/glyphs/set%1/slot%2-%3.png")
+        .arg(ref.GlyphSet() + 1)
+        .arg(ref.GlyphSlot())
+        .arg(40 * multiple);
+}
+
+QSize DesignedSize(PictureRef ref) {
+    return ref.IsDecoration() ? QSize(135, 192) : QSize(40, 40);
+}
+
 }  // namespace
+
+QSize DeviceSize(QSize designed, double factor) {
+    return {std::max(1, static_cast<int>(std::lround(designed.width() * factor))),
+            std::max(1, static_cast<int>(std::lround(designed.height() * factor)))};
+}
+
+QString SourcePath(PictureRef ref, QSize device) {
+    if (ref.IsNone()) {
+        return {};
+    }
+    const QSize designed = DesignedSize(ref);
+    if (device.width() <= designed.width() && device.height() <= designed.height()) {
+        return ResourcePath(ref);
+    }
+    const auto renditions = ref.IsDecoration() ? std::span<const int>(kDecorationRenditions)
+                                               : std::span<const int>(kGlyphRenditions);
+    for (const int multiple : renditions) {
+        if (device.width() <= designed.width() * multiple &&
+            device.height() <= designed.height() * multiple) {
+            return RenditionPath(ref, multiple);
+        }
+    }
+    return RenditionPath(ref, renditions.back());
+}
 
 QImage DecodeBmp(QByteArrayView bytes) {
     // BITMAPFILEHEADER (14 bytes), then a BITMAPINFOHEADER or a later, longer version of it.
@@ -73,20 +120,73 @@ const QImage& PictureCache::Ink(PictureRef ref, const QColor& ink) {
     const quint64 key = (quint64{ref.Id()} << 32) | ink.rgb();
     auto it = ink_.find(key);
     if (it == ink_.end()) {
-        const QImage& source = Plain(ref);  // RGB32, as DecodeBmp makes every picture
-        QImage out(source.size(), QImage::Format_ARGB32_Premultiplied);
-        const int red = ink.red(), green = ink.green(), blue = ink.blue();
-        for (int y = 0; y < source.height(); ++y) {
-            const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
-            auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
-            for (int x = 0; x < source.width(); ++x) {
-                const int coverage = 255 - qGray(in[x]);  // white paper is no ink at all
-                dst[x] = qPremultiply(qRgba(red, green, blue, coverage));
-            }
-        }
-        it = ink_.insert(key, out);
+        it = ink_.insert(key, Inked(Plain(ref), ink));
     }
     return *it;
+}
+
+const QImage& PictureCache::Plain(PictureRef ref, double factor) {
+    const QSize device = DeviceSize(DesignedSize(ref), factor);
+    if (ref.IsNone() || device == DesignedSize(ref)) {
+        return Plain(ref);
+    }
+    KeepOnly(factor);
+    auto it = sized_plain_.find(ref.Id());
+    if (it == sized_plain_.end()) {
+        // Decoded here and let go once drawn to size: a rendition is needed again only when the
+        // window's scale changes.
+        const QString path = SourcePath(ref, device);
+        QImage source;
+        if (path == ResourcePath(ref)) {
+            source = Plain(ref);
+        } else {
+            const QResource resource(path);
+            source = QImage::fromData(resource.uncompressedData(), "PNG")
+                         .convertToFormat(QImage::Format_RGB32);
+        }
+        if (source.size() != device && !source.isNull()) {
+            source = source.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                         .convertToFormat(QImage::Format_RGB32);
+        }
+        it = sized_plain_.insert(ref.Id(), source);
+    }
+    return *it;
+}
+
+const QImage& PictureCache::Ink(PictureRef ref, const QColor& ink, double factor) {
+    if (ref.IsNone() || DeviceSize(DesignedSize(ref), factor) == DesignedSize(ref)) {
+        return Ink(ref, ink);
+    }
+    KeepOnly(factor);
+    const quint64 key = (quint64{ref.Id()} << 32) | ink.rgb();
+    auto it = sized_ink_.find(key);
+    if (it == sized_ink_.end()) {
+        it = sized_ink_.insert(key, Inked(Plain(ref, factor), ink));
+    }
+    return *it;
+}
+
+QImage PictureCache::Inked(const QImage& source, const QColor& ink) {
+    // source is RGB32, as DecodeBmp and the sizing above make every picture.
+    QImage out(source.size(), QImage::Format_ARGB32_Premultiplied);
+    const int red = ink.red(), green = ink.green(), blue = ink.blue();
+    for (int y = 0; y < source.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < source.width(); ++x) {
+            const int coverage = 255 - qGray(in[x]);  // white paper is no ink at all
+            dst[x] = qPremultiply(qRgba(red, green, blue, coverage));
+        }
+    }
+    return out;
+}
+
+void PictureCache::KeepOnly(double factor) {
+    if (factor != sized_factor_) {
+        sized_factor_ = factor;
+        sized_plain_.clear();
+        sized_ink_.clear();
+    }
 }
 
 }  // namespace jikaban::ui

@@ -1,10 +1,13 @@
-// The compiled-in pictures, decoded on first use and kept, plain or as ink on a coloured tile.
+// The compiled-in pictures, decoded on first use and kept, plain or as ink on a coloured tile, at
+// the designed size or drawn for any other.
 #pragma once
 
 #include <QByteArrayView>
 #include <QColor>
 #include <QHash>
 #include <QImage>
+#include <QSize>
+#include <QString>
 
 #include "window/picture.h"
 
@@ -15,17 +18,39 @@ namespace jikaban::ui {
 // it here spares start-up Qt's image reader machinery, which costs more than the pixels.
 QImage DecodeBmp(QByteArrayView bytes);
 
+// The picture's size in device pixels when drawn factor times its designed size (the window's
+// scale times the screen's device pixel ratio): rounded, and never empty.
+QSize DeviceSize(QSize designed, double factor);
+
+// Which stored picture a size is drawn from: the designed one exactly at its own size, otherwise
+// the smallest rendition at least as large, or the largest there is. An empty string for "no
+// picture".
+QString SourcePath(PictureRef ref, QSize device);
+
 class PictureCache {
 public:
-    // The picture as stored; a null image for "no picture".
+    // The picture as stored, the one the controls refer to; a null image for "no picture".
     const QImage& Plain(PictureRef ref);
     // A glyph with its paper made transparent and its grey levels turned into ink coverage,
     // so it can be laid on any tile colour.
     const QImage& Ink(PictureRef ref, const QColor& ink);
 
+    // The same, factor times the designed size, in device pixels. Exactly at 1 the designed
+    // picture itself; otherwise drawn smoothly down from the nearest larger rendition, so no
+    // size enlarges a picture that has a finer one. Only the most recent factor's pictures are
+    // kept, so resizing the window does not pile them up.
+    const QImage& Plain(PictureRef ref, double factor);
+    const QImage& Ink(PictureRef ref, const QColor& ink, double factor);
+
 private:
+    static QImage Inked(const QImage& source, const QColor& ink);
+    void KeepOnly(double factor);
+
     QHash<quint8, QImage> plain_;
     QHash<quint64, QImage> ink_;
+    double sized_factor_ = 1.0;
+    QHash<quint8, QImage> sized_plain_;
+    QHash<quint64, QImage> sized_ink_;
 };
 
 }  // namespace jikaban::ui

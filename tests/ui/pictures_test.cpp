@@ -1,11 +1,19 @@
 // The game's BMP decoder: the compiled-in pictures as Qt's own reader sees them, the two row
-// orders and row padding, and damaged files turned into null images.
+// orders and row padding, and damaged files turned into null images; and the pictures drawn at
+// other sizes: which rendition each size comes from, and kanji as sharp at 200 % as at 100 %.
 #include <QImageReader>
+#include <QPixmap>
 #include <QResource>
 #include <QtTest>
 #include <cstdint>
+#include <memory>
 
+#include "play/handlers.h"
+#include "ui/appearance.h"
+#include "ui/form_view.h"
 #include "ui/pictures.h"
+#include "window/form.h"
+#include "window/layout.h"
 
 using namespace jikaban;
 
@@ -46,6 +54,22 @@ QByteArray MakeBmp(int width, int height, bool topDown) {
         }
     }
     return b;
+}
+
+// The share of a glyph tile's pixels that are neither its colour nor its ink: the grey band along
+// every stroke's edge. The outer tenth each side, where the tile's rings lie, is left out.
+double InBetweenShare(const QImage& tile, const QColor& paper, const QColor& ink) {
+    const int inset = tile.width() / 10;
+    int between = 0;
+    int all = 0;
+    for (int y = inset; y < tile.height() - inset; ++y) {
+        for (int x = inset; x < tile.width() - inset; ++x) {
+            const QColor c = tile.pixelColor(x, y);
+            between += c != paper && c != ink;
+            ++all;
+        }
+    }
+    return double(between) / all;
 }
 
 }  // namespace
@@ -134,6 +158,127 @@ private Q_SLOTS:
     void damagedFilesAreNullImages() {
         QFETCH(QByteArray, bytes);
         QVERIFY(ui::DecodeBmp(bytes).isNull());
+    }
+
+    void eachSizeIsDrawnFromTheNearestLargerPicture_data() {
+        QTest::addColumn<PictureRef>("ref");
+        QTest::addColumn<double>("factor");
+        QTest::addColumn<QString>("source");
+        const PictureRef fuji = PictureRef::Glyph(0, 5);
+        const PictureRef matsu = PictureRef::Glyph(1, 0);
+        const PictureRef plum = PictureRef::Decoration();
+        QTest::newRow("100 %") << fuji << 1.0 << QStringLiteral(":/glyphs/set1/slot5.bmp");
+        QTest::newRow("60 %") << fuji << 0.6 << QStringLiteral(":/glyphs/set1/slot5.bmp");
+        QTest::newRow("just over 100 %")
+            << fuji << 1.02 << QStringLiteral(":/glyphs/set1/slot5-80.png");
+        QTest::newRow("146 %") << matsu << 1.46 << QStringLiteral(":/glyphs/set2/slot0-80.png");
+        QTest::newRow("200 %") << matsu << 2.0 << QStringLiteral(":/glyphs/set2/slot0-80.png");
+        QTest::newRow("205 %") << matsu << 2.05 << QStringLiteral(":/glyphs/set2/slot0-120.png");
+        QTest::newRow("300 %") << fuji << 3.0 << QStringLiteral(":/glyphs/set1/slot5-120.png");
+        QTest::newRow("400 %") << fuji << 4.0 << QStringLiteral(":/glyphs/set1/slot5-160.png");
+        QTest::newRow("600 %") << fuji << 6.0 << QStringLiteral(":/glyphs/set1/slot5-160.png");
+        QTest::newRow("picture 75 %") << plum << 0.75 << QStringLiteral(":/decoration.bmp");
+        QTest::newRow("picture 150 %") << plum << 1.5 << QStringLiteral(":/decoration-2x.png");
+        QTest::newRow("picture 300 %") << plum << 3.0 << QStringLiteral(":/decoration-4x.png");
+        QTest::newRow("picture 500 %") << plum << 5.0 << QStringLiteral(":/decoration-4x.png");
+        QTest::newRow("no picture") << PictureRef() << 2.0 << QString();
+    }
+
+    void eachSizeIsDrawnFromTheNearestLargerPicture() {
+        QFETCH(PictureRef, ref);
+        QFETCH(double, factor);
+        QFETCH(QString, source);
+        const QSize designed = ref.IsDecoration() ? QSize(135, 192) : QSize(40, 40);
+        const QSize device = ui::DeviceSize(designed, factor);
+        QCOMPARE(ui::SourcePath(ref, device), source);
+        if (ref.IsNone()) {
+            return;
+        }
+        QVERIFY(QResource(source).isValid());
+        // Whatever it is drawn from, the picture comes out the size it covers, plain or inked.
+        ui::PictureCache cache;
+        QCOMPARE(cache.Plain(ref, factor).size(), device);
+        QCOMPARE(cache.Plain(ref, factor).format(), QImage::Format_RGB32);
+        if (ref.IsGlyph()) {
+            QCOMPARE(cache.Ink(ref, QColor(255, 255, 255), factor).size(), device);
+        }
+    }
+
+    // Exactly at 100 % the controls' own pictures are drawn, pixel for pixel; other sizes must
+    // not leak into them through the cache.
+    void designedSizeIsThePictureAsStored() {
+        ui::PictureCache cache;
+        const PictureRef ref = PictureRef::Glyph(0, 5);
+        const QImage stored =
+            ui::DecodeBmp(QResource(QStringLiteral(":/glyphs/set1/slot5.bmp")).uncompressedData());
+        QCOMPARE(cache.Plain(ref, 2.0).size(), QSize(80, 80));
+        QCOMPARE(cache.Plain(ref, 1.0), stored);
+        QCOMPARE(cache.Plain(ref, 0.5).size(), QSize(20, 20));
+        QCOMPARE(cache.Plain(ref), stored);
+        const QColor ink(255, 255, 255);
+        QCOMPARE(cache.Ink(ref, ink, 1.0), cache.Ink(ref, ink));
+        QCOMPARE(cache.Ink(ref, ink, 1.0).size(), QSize(40, 40));
+        // Ink keeps its meaning at every size: full ink where the picture is black.
+        const QImage big = cache.Plain(ref, 3.0);
+        const QImage inked = cache.Ink(ref, ink, 3.0);
+        int checked = 0;
+        for (int y = 0; y < big.height(); ++y) {
+            for (int x = 0; x < big.width(); ++x) {
+                if (qGray(big.pixel(x, y)) == 0) {
+                    QCOMPARE(inked.pixel(x, y), qRgba(255, 255, 255, 255));
+                    ++checked;
+                } else if (qGray(big.pixel(x, y)) == 255) {
+                    QCOMPARE(qAlpha(inked.pixel(x, y)), 0);
+                }
+            }
+        }
+        QVERIFY(checked > 1000);
+    }
+
+    // A kanji at 200 % has the same one-pixel grey band along its strokes' edges as at 100 %, so
+    // in a tile with four times the pixels the band's share halves; enlarging the 40 px picture
+    // would widen the band and keep the share.
+    void kanjiAtTwiceTheSizeAreAsSharp_data() {
+        QTest::addColumn<bool>("byDeviceRatio");
+        QTest::newRow("device pixel ratio 2") << true;
+        QTest::newRow("window scale 2") << false;
+    }
+
+    void kanjiAtTwiceTheSizeAreAsSharp() {
+        QFETCH(bool, byDeviceRatio);
+        Form1 form;
+        play::Connect(form);
+        ui::FormView view(form);
+        form.RaiseLoad();
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto share = [&](int doubled) {
+            double sum = 0;
+            for (int slot = 0; slot < 9; ++slot) {
+                ui::PictureBoxWidget* tile = view.PaletteSlot(slot);
+                QImage image;
+                if (doubled && byDeviceRatio) {
+                    QPixmap hi(tile->size() * 2);
+                    hi.setDevicePixelRatio(2);
+                    tile->render(&hi);
+                    image = hi.toImage();
+                } else {
+                    image = tile->grab().toImage();
+                }
+                const QColor paper = ui::ToQColor(layout::kPaletteColours[slot]);
+                sum += InBetweenShare(image, paper, ui::InkOn(paper));
+            }
+            return sum / 9;
+        };
+        const double designed = share(false);
+        if (!byDeviceRatio) {
+            view.resize(ui::FormView::DesignSize() * 2);
+            QCOMPARE(view.Scale(), 2.0);
+        }
+        const double doubled = share(true);
+        QVERIFY2(designed > 0.05, qPrintable(QString::number(designed)));
+        QVERIFY2(doubled > designed * 0.35 && doubled < designed * 0.65,
+                 qPrintable(QStringLiteral("%1 at 100 %, %2 at 200 %").arg(designed).arg(doubled)));
     }
 };
 

@@ -16,8 +16,9 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "the generator failed: ${result}")
 endif()
 
-file(GLOB_RECURSE generated RELATIVE "${OUTPUT_DIR}" "${OUTPUT_DIR}/*.bmp")
-file(GLOB_RECURSE committed RELATIVE "${COMMITTED_DIR}" "${COMMITTED_DIR}/*.bmp")
+file(GLOB_RECURSE generated RELATIVE "${OUTPUT_DIR}" "${OUTPUT_DIR}/*.bmp" "${OUTPUT_DIR}/*.png")
+file(GLOB_RECURSE committed RELATIVE "${COMMITTED_DIR}" "${COMMITTED_DIR}/*.bmp"
+     "${COMMITTED_DIR}/*.png")
 list(SORT generated)
 list(SORT committed)
 if(NOT generated STREQUAL committed)

@@ -10,12 +10,27 @@
 namespace glyphgen {
 namespace {
 
-// Painted at four times the final size and averaged down, which antialiases thin twigs and
-// stamens far better than drawing at the final resolution.
-constexpr int kSuper = 4;
-constexpr int kWidth = kDecorationWidth * kSuper;
-constexpr int kHeight = kDecorationHeight * kSuper;
 constexpr double kPi = 3.14159265358979323846;
+
+// The painting grid of one rendition. The designed size is painted at four times its final
+// size and averaged down, which antialiases thin twigs and stamens far better than drawing at
+// the final resolution; the larger renditions, already fine, are painted at twice theirs.
+struct Grid {
+    explicit Grid(int factor) : super(factor == 1 ? 4 : 2), unit(factor * super) {
+        out_width = kDecorationWidth * factor;
+        out_height = kDecorationHeight * factor;
+        width = out_width * super;
+        height = out_height * super;
+    }
+    int super;  // grid pixels per final pixel, each way
+    int unit;   // grid pixels per pixel of the designed picture, in which everything is laid out
+    int out_width = 0;
+    int out_height = 0;
+    int width = 0;
+    int height = 0;
+    // Converts designed-picture pixels to grid pixels.
+    double S(double v) const { return v * unit; }
+};
 
 struct Vec {
     double x = 0;
@@ -72,29 +87,36 @@ double SmoothNoise(double x, double y, std::uint32_t seed) {
 // where its own dabs overlap, as real ink would not.
 class Mask {
 public:
-    Mask() : value_(static_cast<std::size_t>(kWidth * kHeight), 0.0f) {}
+    explicit Mask(const Grid& grid)
+        : width_(grid.width),
+          height_(grid.height),
+          value_(static_cast<std::size_t>(width_ * height_), 0.0f) {}
     void Raise(int x, int y, double v) {
-        if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) {
+        if (x < 0 || y < 0 || x >= width_ || y >= height_) {
             return;
         }
-        float& cell = value_[static_cast<std::size_t>(y * kWidth + x)];
+        float& cell = value_[static_cast<std::size_t>(y * width_ + x)];
         cell = std::max(cell, static_cast<float>(v));
     }
-    double At(int x, int y) const { return value_[static_cast<std::size_t>(y * kWidth + x)]; }
+    double At(int x, int y) const { return value_[static_cast<std::size_t>(y * width_ + x)]; }
 
 private:
+    int width_;
+    int height_;
     std::vector<float> value_;
 };
 
 class Canvas {
 public:
-    explicit Canvas(Colour paper) : pixels_(static_cast<std::size_t>(kWidth * kHeight), paper) {}
+    Canvas(const Grid& grid, Colour paper)
+        : grid_(grid), pixels_(static_cast<std::size_t>(grid.width * grid.height), paper) {}
 
-    Colour& At(int x, int y) { return pixels_[static_cast<std::size_t>(y * kWidth + x)]; }
+    const Grid& Painting() const { return grid_; }
+    Colour& At(int x, int y) { return pixels_[static_cast<std::size_t>(y * grid_.width + x)]; }
 
     void Lay(const Mask& mask, const std::function<Colour(int, int)>& colour, double opacity) {
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
+        for (int y = 0; y < grid_.height; ++y) {
+            for (int x = 0; x < grid_.width; ++x) {
                 const double a = mask.At(x, y) * opacity;
                 if (a > 0) {
                     At(x, y) = Mix(At(x, y), colour(x, y), a);
@@ -105,42 +127,41 @@ public:
 
     std::vector<Rgb> Downsample() const {
         std::vector<Rgb> out;
-        out.reserve(static_cast<std::size_t>(kDecorationWidth * kDecorationHeight));
+        const int super = grid_.super;
+        out.reserve(static_cast<std::size_t>(grid_.out_width * grid_.out_height));
         const auto to_byte = [](double v) {
             return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
         };
-        for (int y = 0; y < kDecorationHeight; ++y) {
-            for (int x = 0; x < kDecorationWidth; ++x) {
+        for (int y = 0; y < grid_.out_height; ++y) {
+            for (int x = 0; x < grid_.out_width; ++x) {
                 Colour sum;
-                for (int sy = 0; sy < kSuper; ++sy) {
-                    for (int sx = 0; sx < kSuper; ++sx) {
+                for (int sy = 0; sy < super; ++sy) {
+                    for (int sx = 0; sx < super; ++sx) {
                         const Colour& c = pixels_[static_cast<std::size_t>(
-                            (y * kSuper + sy) * kWidth + x * kSuper + sx)];
+                            (y * super + sy) * grid_.width + x * super + sx)];
                         sum.r += c.r;
                         sum.g += c.g;
                         sum.b += c.b;
                     }
                 }
-                constexpr double kSamples = kSuper * kSuper;
-                out.push_back({to_byte(sum.r / kSamples), to_byte(sum.g / kSamples),
-                               to_byte(sum.b / kSamples)});
+                const double samples = super * super;
+                out.push_back(
+                    {to_byte(sum.r / samples), to_byte(sum.g / samples), to_byte(sum.b / samples)});
             }
         }
         return out;
     }
 
 private:
+    Grid grid_;
     std::vector<Colour> pixels_;
 };
 
-// Everything below is laid out in final-picture pixels; S converts to the painting grid.
-double S(double v) {
-    return v * kSuper;
-}
-
-void Disc(Mask& mask, Vec centre, double radius) {
-    const Vec c = centre * kSuper;
-    const double r = S(radius);
+// Everything below is laid out in pixels of the designed picture; Grid::S converts to the
+// painting grid.
+void Disc(const Grid& g, Mask& mask, Vec centre, double radius) {
+    const Vec c = centre * g.unit;
+    const double r = g.S(radius);
     for (int y = static_cast<int>(c.y - r - 1); y <= static_cast<int>(c.y + r + 1); ++y) {
         for (int x = static_cast<int>(c.x - r - 1); x <= static_cast<int>(c.x + r + 1); ++x) {
             const double d = Length(Vec{x + 0.5, y + 0.5} - c);
@@ -165,7 +186,7 @@ Vec Bezier(const Stroke& s, double t) {
 
 // A tapered stroke made of overlapping dabs; each dab is streaked across its width by the
 // same bristle pattern, which reads as the dry-brush texture of a real branch.
-void BrushStroke(Mask& mask, const Stroke& s) {
+void BrushStroke(const Grid& g, Mask& mask, const Stroke& s) {
     std::array<double, 24> bristle{};
     for (std::size_t i = 0; i < bristle.size(); ++i) {
         bristle[i] = Hash(static_cast<int>(i), 7, s.seed);
@@ -174,10 +195,10 @@ void BrushStroke(Mask& mask, const Stroke& s) {
     for (int i = 0; i < 64; ++i) {
         length += Length(Bezier(s, (i + 1) / 64.0) - Bezier(s, i / 64.0));
     }
-    const int steps = std::max(8, static_cast<int>(S(length) * 2));
+    const int steps = std::max(8, static_cast<int>(g.S(length) * 2));
     for (int i = 0; i <= steps; ++i) {
         const double t = static_cast<double>(i) / steps;
-        const Vec centre = Bezier(s, t) * kSuper;
+        const Vec centre = Bezier(s, t) * g.unit;
         const Vec ahead = Bezier(s, std::min(1.0, t + 0.01)) - Bezier(s, std::max(0.0, t - 0.01));
         const double len = std::max(1e-9, Length(ahead));
         const Vec normal{-ahead.y / len, ahead.x / len};
@@ -186,7 +207,7 @@ void BrushStroke(Mask& mask, const Stroke& s) {
         const double press = 1 + 0.25 * std::exp(-std::pow((t - 0.06) / 0.06, 2));
         const double waver = 1 + 0.12 * (SmoothNoise(t * length / 3, 0.5, s.seed) - 0.5);
         const double r =
-            S(0.5 * (s.start_width + (s.end_width - s.start_width) * t)) * press * waver;
+            g.S(0.5 * (s.start_width + (s.end_width - s.start_width) * t)) * press * waver;
         const double dry = s.dryness * (0.25 + 0.75 * t);
         for (int y = static_cast<int>(centre.y - r - 1); y <= static_cast<int>(centre.y + r + 1);
              ++y) {
@@ -218,11 +239,12 @@ struct Blossom {
 };
 
 void PaintBlossom(Canvas& canvas, const Blossom& blossom) {
+    const Grid& g = canvas.Painting();
     const Colour outer = blossom.red ? Colour{0.78, 0.12, 0.26} : Colour{0.93, 0.52, 0.62};
     const Colour inner = blossom.red ? Colour{0.96, 0.52, 0.60} : Colour{1.00, 0.90, 0.92};
     const Colour rim = blossom.red ? Colour{0.55, 0.05, 0.15} : Colour{0.78, 0.30, 0.42};
-    const Vec c = blossom.centre * kSuper;
-    const double big = S(blossom.radius);
+    const Vec c = blossom.centre * g.unit;
+    const double big = g.S(blossom.radius);
     const double petal = big * 0.5;
     std::array<Vec, 5> petals{};
     for (std::size_t k = 0; k < petals.size(); ++k) {
@@ -230,8 +252,8 @@ void PaintBlossom(Canvas& canvas, const Blossom& blossom) {
         petals[k] = c + Vec{std::cos(a), std::sin(a)} * (big - petal);
     }
     // The union of five round petals, with a thin darker rim on its outer edge only.
-    Mask fill;
-    Mask edge;
+    Mask fill(g);
+    Mask edge(g);
     for (int y = static_cast<int>(c.y - big - 2); y <= static_cast<int>(c.y + big + 2); ++y) {
         for (int x = static_cast<int>(c.x - big - 2); x <= static_cast<int>(c.x + big + 2); ++x) {
             const Vec p{x + 0.5, y + 0.5};
@@ -240,8 +262,9 @@ void PaintBlossom(Canvas& canvas, const Blossom& blossom) {
                 inside = std::max(inside, petal - Length(p - q));
             }
             fill.Raise(x, y, std::clamp(inside + 0.5, 0.0, 1.0));
-            edge.Raise(x, y,
-                       std::clamp(inside + 0.5, 0.0, 1.0) * std::clamp(S(0.55) - inside, 0.0, 1.0));
+            edge.Raise(
+                x, y,
+                std::clamp(inside + 0.5, 0.0, 1.0) * std::clamp(g.S(0.55) - inside, 0.0, 1.0));
         }
     }
     canvas.Lay(
@@ -254,18 +277,18 @@ void PaintBlossom(Canvas& canvas, const Blossom& blossom) {
     canvas.Lay(
         edge, [&](int, int) { return rim; }, 0.55);
 
-    Mask stamens;
-    Mask anthers;
+    Mask stamens(g);
+    Mask anthers(g);
     for (int k = 0; k < 9; ++k) {
         const double a = blossom.turn + 0.35 + k * 2 * kPi / 9;
         const double reach = blossom.radius * (0.55 + 0.15 * Hash(k, 3, 11));
         const Vec tip = blossom.centre + Vec{std::cos(a), std::sin(a)} * reach;
         const Stroke line{blossom.centre, blossom.centre, tip, tip, 0.32, 0.22, 0, 5};
-        BrushStroke(stamens, line);
-        Disc(anthers, tip, 0.42);
+        BrushStroke(g, stamens, line);
+        Disc(g, anthers, tip, 0.42);
     }
-    Mask heart;
-    Disc(heart, blossom.centre, blossom.radius * 0.2);
+    Mask heart(g);
+    Disc(g, heart, blossom.centre, blossom.radius * 0.2);
     canvas.Lay(
         stamens,
         [](int, int) {
@@ -287,37 +310,39 @@ void PaintBlossom(Canvas& canvas, const Blossom& blossom) {
 }
 
 void PaintBud(Canvas& canvas, Vec at, double radius, bool red) {
-    Mask bud;
-    Disc(bud, at, radius);
-    const Vec c = at * kSuper;
+    const Grid& g = canvas.Painting();
+    Mask bud(g);
+    Disc(g, bud, at, radius);
+    const Vec c = at * g.unit;
     const Colour deep = red ? Colour{0.72, 0.08, 0.22} : Colour{0.90, 0.45, 0.56};
     const Colour light = red ? Colour{0.93, 0.40, 0.50} : Colour{1.0, 0.82, 0.86};
     canvas.Lay(
         bud,
         [&](int x, int y) {
             // Lit from the upper left.
-            const Vec p = Vec{x + 0.5, y + 0.5} - c + Vec{S(radius) * 0.4, S(radius) * 0.4};
-            return Mix(light, deep, std::clamp(Length(p) / S(radius * 1.4), 0.0, 1.0));
+            const Vec p = Vec{x + 0.5, y + 0.5} - c + Vec{g.S(radius) * 0.4, g.S(radius) * 0.4};
+            return Mix(light, deep, std::clamp(Length(p) / g.S(radius * 1.4), 0.0, 1.0));
         },
         0.95);
 }
 
-Colour InkTone(int x, int y, double lightness) {
+Colour InkTone(const Grid& g, int x, int y, double lightness) {
     // Broad pools of wetter, greyer ink plus a fine grain, as sumi soaks unevenly into paper.
-    const double pool = SmoothNoise(x / S(9.0), y / S(9.0), 23);
-    const double grain = SmoothNoise(x / S(2.0), y / S(2.0), 21) - 0.5;
+    const double pool = SmoothNoise(x / g.S(9.0), y / g.S(9.0), 23);
+    const double grain = SmoothNoise(x / g.S(2.0), y / g.S(2.0), 21) - 0.5;
     const double v = 0.06 + lightness + 0.22 * pool * pool + 0.06 * grain;
     return {v, v * 0.97, v * 0.93};
 }
 
 }  // namespace
 
-std::vector<Rgb> PaintDecoration(const Font& seal_font) {
+std::vector<Rgb> PaintDecoration(const Font& seal_font, int factor) {
+    const Grid g(factor);
     // Warm paper with a faint fibre so the white is not flat.
-    Canvas canvas(Colour{0.97, 0.95, 0.90});
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            const double fibre = SmoothNoise(x / S(1.5), y / S(6.0), 3) - 0.5;
+    Canvas canvas(g, Colour{0.97, 0.95, 0.90});
+    for (int y = 0; y < g.height; ++y) {
+        for (int x = 0; x < g.width; ++x) {
+            const double fibre = SmoothNoise(x / g.S(1.5), y / g.S(6.0), 3) - 0.5;
             Colour& c = canvas.At(x, y);
             c = Mix(c, Colour{0.86, 0.82, 0.74}, 0.10 + 0.10 * fibre);
         }
@@ -325,8 +350,8 @@ std::vector<Rgb> PaintDecoration(const Font& seal_font) {
 
     // A pale moon behind the branch, washed on rather than outlined.
     {
-        Mask moon;
-        Disc(moon, Vec{86, 62}, 34);
+        Mask moon(g);
+        Disc(g, moon, Vec{86, 62}, 34);
         canvas.Lay(
             moon,
             [](int, int) {
@@ -352,16 +377,16 @@ std::vector<Rgb> PaintDecoration(const Font& seal_font) {
         {{86, 118}, {88, 108}, {90, 100}, {92, 94}, 1.6, 0.5, 0.1, 10},
     }};
     for (const Stroke& s : old_wood) {
-        Mask m;
-        BrushStroke(m, s);
+        Mask m(g);
+        BrushStroke(g, m, s);
         canvas.Lay(
-            m, [](int x, int y) { return InkTone(x, y, 0.0); }, 0.93);
+            m, [&](int x, int y) { return InkTone(g, x, y, 0.0); }, 0.93);
     }
     for (const Stroke& s : shoots) {
-        Mask m;
-        BrushStroke(m, s);
+        Mask m(g);
+        BrushStroke(g, m, s);
         canvas.Lay(
-            m, [](int x, int y) { return InkTone(x, y, 0.18); }, 0.9);
+            m, [&](int x, int y) { return InkTone(g, x, y, 0.18); }, 0.9);
     }
     const std::array<Blossom, 9> blossoms{{
         {{48, 122}, 8.0, 0.3, true},
@@ -389,23 +414,24 @@ std::vector<Rgb> PaintDecoration(const Font& seal_font) {
         constexpr double kLeft = 104;
         constexpr double kTop = 160;
         constexpr double kSide = 24;
-        constexpr int kBolden = 3;  // painting-grid pixels
+        // Thickens the brush hand so the cut lines hold up at the designed size.
+        const int bolden = static_cast<int>(std::lround(g.S(0.75)));
         const Colour vermilion{0.80, 0.17, 0.12};
-        const int inner = static_cast<int>(S(kSide - 6));
+        const int inner = static_cast<int>(g.S(kSide - 6));
         const Coverage flower = seal_font.RenderFitted(U'花', inner, inner, 0);
-        const int ox = static_cast<int>(S(kLeft + 3));
-        const int oy = static_cast<int>(S(kTop + 3));
-        Mask seal;
-        for (int y = static_cast<int>(S(kTop)); y < static_cast<int>(S(kTop + kSide)); ++y) {
-            for (int x = static_cast<int>(S(kLeft)); x < static_cast<int>(S(kLeft + kSide)); ++x) {
+        const int ox = static_cast<int>(g.S(kLeft + 3));
+        const int oy = static_cast<int>(g.S(kTop + 3));
+        Mask seal(g);
+        for (int y = static_cast<int>(g.S(kTop)); y < static_cast<int>(g.S(kTop + kSide)); ++y) {
+            for (int x = static_cast<int>(g.S(kLeft)); x < static_cast<int>(g.S(kLeft + kSide));
+                 ++x) {
                 double ink = 1.0;
-                // Thicken the brush hand so the cut lines hold up at this small size.
                 int cut = 0;
-                for (int dy = -kBolden; dy <= kBolden; ++dy) {
-                    for (int dx = -kBolden; dx <= kBolden; ++dx) {
+                for (int dy = -bolden; dy <= bolden; ++dy) {
+                    for (int dx = -bolden; dx <= bolden; ++dx) {
                         const int fx = x - ox + dx;
                         const int fy = y - oy + dy;
-                        if (dx * dx + dy * dy <= kBolden * kBolden && fx >= 0 && fy >= 0 &&
+                        if (dx * dx + dy * dy <= bolden * bolden && fx >= 0 && fy >= 0 &&
                             fx < inner && fy < inner) {
                             cut = std::max(cut, int{flower.At(fx, fy)});
                         }
@@ -413,7 +439,7 @@ std::vector<Rgb> PaintDecoration(const Font& seal_font) {
                 }
                 ink -= cut / 255.0;
                 // Seal paste never prints evenly.
-                ink *= 0.82 + 0.18 * SmoothNoise(x / S(1.2), y / S(1.2), 17);
+                ink *= 0.82 + 0.18 * SmoothNoise(x / g.S(1.2), y / g.S(1.2), 17);
                 seal.Raise(x, y, ink);
             }
         }

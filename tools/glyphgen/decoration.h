@@ -11,7 +11,8 @@ namespace glyphgen {
 inline constexpr int kDecorationWidth = 135;
 inline constexpr int kDecorationHeight = 192;
 
-// Top row first; seal_font supplies the 花 cut into the seal.
-std::vector<Rgb> PaintDecoration(const Font& seal_font);
+// The picture at factor times the designed size (1, 2 or 4), kDecorationWidth * factor by
+// kDecorationHeight * factor pixels, top row first; seal_font supplies the 花 cut into the seal.
+std::vector<Rgb> PaintDecoration(const Font& seal_font, int factor);
 
 }  // namespace glyphgen

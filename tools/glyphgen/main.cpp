@@ -1,4 +1,5 @@
-// Generates the game's eighteen kanji pictures and its decorative picture from brush fonts.
+// Generates the game's eighteen kanji pictures and its decorative picture from brush fonts, at
+// the designed size and in larger renditions.
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "bmp.h"
 #include "decoration.h"
 #include "font.h"
+#include "png.h"
 #include "puzzle/glyph_sets.h"
 
 namespace {
@@ -17,6 +19,10 @@ namespace {
 constexpr int kGlyphSize = 40;
 // Enough paper round the ink that neighbouring palette cells never seem to touch.
 constexpr double kGlyphMargin = 1.5;
+// The larger renditions a scaled or high-density window draws from, so a kanji is never
+// enlarged; each keeps the designed margin in proportion.
+constexpr std::array<int, 3> kGlyphRenditions{80, 120, 160};
+constexpr std::array<int, 2> kDecorationRenditions{2, 4};
 
 // The sixteen greys the pictures may use; the uneven upper steps match the classic
 // sixteen-level palette the game's art was drawn for.
@@ -33,11 +39,19 @@ std::uint8_t NearestGrey(int value) {
     return static_cast<std::uint8_t>(best);
 }
 
-std::vector<glyphgen::Rgb> InkOnPaper(const glyphgen::Coverage& coverage) {
-    std::vector<glyphgen::Rgb> pixels;
-    pixels.reserve(coverage.value.size());
+std::vector<std::uint8_t> InkOnPaper(const glyphgen::Coverage& coverage) {
+    std::vector<std::uint8_t> greys;
+    greys.reserve(coverage.value.size());
     for (const std::uint8_t ink : coverage.value) {
-        const std::uint8_t grey = NearestGrey(255 - ink);
+        greys.push_back(NearestGrey(255 - ink));
+    }
+    return greys;
+}
+
+std::vector<glyphgen::Rgb> AsRgb(const std::vector<std::uint8_t>& greys) {
+    std::vector<glyphgen::Rgb> pixels;
+    pixels.reserve(greys.size());
+    for (const std::uint8_t grey : greys) {
         pixels.push_back({grey, grey, grey});
     }
     return pixels;
@@ -65,9 +79,17 @@ int Run(const std::filesystem::path& out_dir, const std::filesystem::path& brush
                              glyphs[slot].kanji.data());
                 return 1;
             }
-            const auto coverage = font->RenderFitted(kanji, kGlyphSize, kGlyphSize, kGlyphMargin);
-            const auto file = dir / ("slot" + std::to_string(slot) + ".bmp");
-            glyphgen::WriteBmp(file, kGlyphSize, kGlyphSize, InkOnPaper(coverage));
+            const std::string name = "slot" + std::to_string(slot);
+            const auto file = dir / (name + ".bmp");
+            glyphgen::WriteBmp(
+                file, kGlyphSize, kGlyphSize,
+                AsRgb(InkOnPaper(font->RenderFitted(kanji, kGlyphSize, kGlyphSize, kGlyphMargin))));
+            for (const int side : kGlyphRenditions) {
+                const double margin = kGlyphMargin * side / kGlyphSize;
+                glyphgen::WriteGreyPng(dir / (name + "-" + std::to_string(side) + ".png"), side,
+                                       side,
+                                       InkOnPaper(font->RenderFitted(kanji, side, side, margin)));
+            }
             std::printf("%s  %.*s  %s\n", file.string().c_str(),
                         static_cast<int>(glyphs[slot].kanji.size()), glyphs[slot].kanji.data(),
                         font->Path().filename().string().c_str());
@@ -76,8 +98,15 @@ int Run(const std::filesystem::path& out_dir, const std::filesystem::path& brush
 
     const auto decoration = out_dir / "decoration.bmp";
     glyphgen::WriteBmp(decoration, glyphgen::kDecorationWidth, glyphgen::kDecorationHeight,
-                       glyphgen::PaintDecoration(brush));
+                       glyphgen::PaintDecoration(brush, 1));
     std::printf("%s\n", decoration.string().c_str());
+    for (const int factor : kDecorationRenditions) {
+        const auto file = out_dir / ("decoration-" + std::to_string(factor) + "x.png");
+        glyphgen::WriteColourPng(file, glyphgen::kDecorationWidth * factor,
+                                 glyphgen::kDecorationHeight * factor,
+                                 glyphgen::PaintDecoration(brush, factor));
+        std::printf("%s\n", file.string().c_str());
+    }
     return 0;
 }
 
