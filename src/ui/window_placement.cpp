@@ -62,9 +62,10 @@ void PlaceOnScreen(QWidget& window, double scale) {
     if (screen == nullptr) {
         return;
     }
-    // Known once the window system has framed the window; until then the client area alone.
-    const QMargins frame =
-        window.windowHandle() != nullptr ? window.windowHandle()->frameMargins() : QMargins();
+    // The native window is made here rather than at show, so that a frame the window system
+    // already knows is counted; one it adds only when mapping the window cannot be.
+    window.winId();
+    const QMargins frame = window.windowHandle()->frameMargins();
     const Placement placement = PlaceWindow(scale, frame, screen->availableGeometry());
     window.setMinimumSize(placement.minimum);
     window.resize(placement.client);
