@@ -12,6 +12,7 @@
 #include "input.h"
 #include "names.h"
 #include "sync.h"
+#include "window_placement.h"
 
 namespace jikaban::ui {
 
@@ -32,6 +33,7 @@ FormView::FormView(Form1& form, QWidget* parent)
     connect(&flash_, &QTimer::timeout, this, &FormView::EndFlash);
     SyncTimer();
     resize(DesignSize());
+    setMinimumSize(MinimumClientSize(1.0));
     Relayout();
     ShowAids();
 }

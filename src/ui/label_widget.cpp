@@ -50,14 +50,38 @@ void LabelWidget::Sync() {
     update();
 }
 
+void LabelWidget::BreakCaption() {
+    if (text() == brokenText_ && room_ == brokenRoom_) {
+        return;
+    }
+    brokenText_ = text();
+    brokenRoom_ = room_;
+    const QFont design = DesignFont(design_.font, 1.0);
+    const double room = room_ / double(layout::kTwipsPerPixel);
+    if (Wraps()) {
+        // The rules text runs on as designed; a message is set in even lines.
+        const LineFill fill = label_.Id().name == Ctl::Label3 ? LineFill::Even : LineFill::Greedy;
+        lines_ = BreakLines(text(), design, room, fill);
+    } else if (text().isEmpty()) {
+        lines_.clear();
+    } else {
+        lines_ = {TextLine{text(), QFontMetricsF(design).horizontalAdvance(text())}};
+    }
+}
+
 void LabelWidget::FitFont() {
+    BreakCaption();
     QFont f = DesignFont(design_.font, scale_);
-    if (!Wraps() && !text().isEmpty()) {
-        const double natural = QFontMetricsF(f).horizontalAdvance(text());
-        const double room = room_ / double(layout::kTwipsPerPixel) * scale_;
-        if (natural > room) {
-            f.setStretch(std::max(50, static_cast<int>(std::floor(100.0 * room / natural))));
-        }
+    // At the designed size the lines were measured in this very font.
+    double natural = 0;
+    const QFontMetricsF metrics(f);
+    for (const TextLine& line : lines_) {
+        natural =
+            std::max(natural, scale_ == 1.0 ? line.width : metrics.horizontalAdvance(line.text));
+    }
+    const double room = room_ / double(layout::kTwipsPerPixel) * scale_;
+    if (natural > room) {
+        f.setStretch(std::max(50, static_cast<int>(std::floor(100.0 * room / natural))));
     }
     setFont(f);
     fitted_ = true;
@@ -70,8 +94,12 @@ void LabelWidget::paintEvent(QPaintEvent* /*event*/) {
     p.setFont(font());
     const int align =
         (design_.align == layout::Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop;
-    const int flags = align | (Wraps() ? Qt::TextWordWrap : Qt::TextSingleLine);
-    p.drawText(rect(), flags, text());
+    const double step = QFontMetricsF(font()).lineSpacing();
+    double top = 0;
+    for (const TextLine& line : lines_) {
+        p.drawText(QRectF(0, top, width(), step), align | Qt::TextSingleLine, line.text);
+        top += step;
+    }
 }
 
 }  // namespace jikaban::ui

@@ -2,14 +2,18 @@
 #pragma once
 
 #include <QLabel>
+#include <vector>
 
+#include "line_breaking.h"
 #include "window/controls.h"
 #include "window/layout.h"
 
 namespace jikaban::ui {
 
 // A label drawn as designed: captions that wrap by design wrap; the others are condensed
-// horizontally until they fit on one line rather than lose a character to wrapping.
+// horizontally until they fit on one line rather than lose a character to wrapping. Where a
+// caption breaks is decided at the designed size, so it keeps its lines at every scale; a line
+// that rounding makes too wide is condensed like a one-line caption.
 class LabelWidget : public QLabel {
     Q_OBJECT
 public:
@@ -25,12 +29,15 @@ public:
     void Sync();
     // Horizontal stretch applied to fit one line, in percent (100: none).
     int Stretch() const { return font().stretch() == 0 ? 100 : font().stretch(); }
+    // The caption's lines as drawn.
+    const std::vector<TextLine>& Lines() const { return lines_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void FitFont();
+    void BreakCaption();
     bool Wraps() const;
 
     const Label& label_;
@@ -38,6 +45,9 @@ private:
     double scale_ = 1.0;
     int room_ = 0;
     bool fitted_ = false;
+    std::vector<TextLine> lines_;  // at the designed size
+    QString brokenText_;           // the text lines_ were made from
+    int brokenRoom_ = -1;
 };
 
 }  // namespace jikaban::ui

@@ -7,11 +7,12 @@
 #include "form_view.h"
 #include "play/handlers.h"
 #include "window/form.h"
-#include "window/layout.h"
+#include "window_placement.h"
 
 int main(int argc, char* argv[]) {
     // Before Qt's font database is built: it then lists the game's font, not every font.
     jikaban::ui::UseGameFontsOnly();
+    const double scale = jikaban::ui::TakeScaleFactorBelowOne();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral(JIKABAN_PRODUCT_NAME));
     QApplication::setApplicationVersion(QStringLiteral(JIKABAN_VERSION));
@@ -24,8 +25,7 @@ int main(int argc, char* argv[]) {
     jikaban::play::Connect(form);
     jikaban::ui::FormView view(form);
     form.RaiseLoad();
-    view.move(jikaban::layout::kForm.screenLeft / jikaban::layout::kTwipsPerPixel,
-              jikaban::layout::kForm.screenTop / jikaban::layout::kTwipsPerPixel);
+    jikaban::ui::PlaceOnScreen(view, scale);
     view.show();
     return QApplication::exec();
 }

@@ -1,0 +1,158 @@
+// Line breaking for the captions that wrap.
+#include "line_breaking.h"
+
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+#include <algorithm>
+#include <limits>
+
+namespace jikaban::ui {
+namespace {
+
+// Characters no line may start with: closing brackets and punctuation, small kana, the
+// prolonged sound mark and iteration marks.
+constexpr char16_t kNoLineStart[] =
+    u")]}）〕］｝〉》」』】〙〗〟’”｠»"
+    u"、。，．,.・：；:;！？!?‐゠–〜～"
+    u"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶㇰㇱㇲㇳㇴㇵㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿ"
+    u"ーヽヾゝゞ々〻";
+// Characters no line may end with: opening brackets.
+constexpr char16_t kNoLineEnd[] = u"([{（〔［｛〈《「『【〘〖〝‘“｟«";
+
+bool In(const char16_t* set, QChar c) {
+    for (const char16_t* s = set; *s != 0; ++s) {
+        if (*s == c.unicode()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Letters and digits, full width or not: a run of them reads as one word.
+bool IsWordChar(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') ||
+           (u >= u'０' && u <= u'９') || (u >= u'Ａ' && u <= u'Ｚ') || (u >= u'ａ' && u <= u'ｚ');
+}
+
+// Katakana, with the prolonged sound mark: a loanword is not split either.
+bool IsKatakana(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= u'ァ' && u <= u'ヺ') || u == u'ー' || (u >= u'ㇰ' && u <= u'ㇿ') ||
+           (u >= u'ｦ' && u <= u'ﾟ');
+}
+
+bool MayBreakAt(const QString& text, qsizetype i) {
+    if (In(kNoLineStart, text[i]) || In(kNoLineEnd, text[i - 1])) {
+        return false;
+    }
+    if ((IsWordChar(text[i - 1]) && IsWordChar(text[i])) ||
+        (IsKatakana(text[i - 1]) && IsKatakana(text[i]))) {
+        return false;
+    }
+    // A clock reading such as " 0: 1:-1" holds spaces and signs after its colons.
+    qsizetype k = i - 1;
+    while (k > 0 && text[k].isSpace()) {
+        --k;
+    }
+    return text[k] != u':' && text[k] != u'：';
+}
+
+}  // namespace
+
+std::vector<TextLine> BreakLines(const QString& text, const QFont& font, double width,
+                                 LineFill fill) {
+    if (text.isEmpty()) {
+        return {};
+    }
+    // One shaping of the whole text gives the position of every character.
+    QTextLayout layout(text, font);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine one = layout.createLine();
+    layout.endLayout();
+    if (!one.isValid()) {
+        return {};
+    }
+    // Where a line may start, the text's end included.
+    std::vector<qsizetype> starts{0};
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
+    for (qsizetype i = finder.toNextBoundary(); i > 0 && i < text.size();
+         i = finder.toNextBoundary()) {
+        if (MayBreakAt(text, i)) {
+            starts.push_back(i);
+        }
+    }
+    starts.push_back(text.size());
+
+    // A line ends before the spaces it broke at.
+    auto endOf = [&](qsizetype from, qsizetype to) {
+        while (to > from && text[to - 1].isSpace()) {
+            --to;
+        }
+        return to;
+    };
+    auto widthOf = [&](qsizetype from, qsizetype to) {
+        return one.cursorToX(int(endOf(from, to))) - one.cursorToX(int(from));
+    };
+    const double room = width + 0.01;
+
+    // Greedy: the farthest break that fits, or the nearest when none does.
+    std::vector<std::size_t> greedy{0};
+    for (std::size_t at = 0; at + 1 < starts.size();) {
+        std::size_t next = at + 1;
+        while (next + 1 < starts.size() && widthOf(starts[at], starts[next + 1]) <= room) {
+            ++next;
+        }
+        greedy.push_back(next);
+        at = next;
+    }
+    std::vector<std::size_t> chosen = greedy;
+
+    const std::size_t lines = greedy.size() - 1;
+    if (fill == LineFill::Even && lines > 1) {
+        // The same number of lines with the least sum of squared widths: the most even. On a
+        // tie the earlier lines are the longer ones.
+        constexpr double kNone = std::numeric_limits<double>::infinity();
+        const std::size_t n = starts.size();
+        std::vector<std::vector<double>> cost(lines + 1, std::vector<double>(n, kNone));
+        std::vector<std::vector<std::size_t>> from(lines + 1, std::vector<std::size_t>(n, 0));
+        cost[0][0] = 0;
+        for (std::size_t k = 1; k <= lines; ++k) {
+            for (std::size_t end = 1; end < n; ++end) {
+                for (std::size_t begin = 0; begin < end; ++begin) {
+                    if (cost[k - 1][begin] == kNone) {
+                        continue;
+                    }
+                    const double w = widthOf(starts[begin], starts[end]);
+                    if (w > room) {
+                        continue;
+                    }
+                    const double c = cost[k - 1][begin] + w * w;
+                    if (c <= cost[k][end] + 1e-6) {
+                        cost[k][end] = c;
+                        from[k][end] = begin;
+                    }
+                }
+            }
+        }
+        if (cost[lines][n - 1] != kNone) {
+            chosen.assign(lines + 1, 0);
+            chosen[lines] = n - 1;
+            for (std::size_t k = lines; k > 0; --k) {
+                chosen[k - 1] = from[k][chosen[k]];
+            }
+        }
+    }
+
+    std::vector<TextLine> out;
+    out.reserve(chosen.size() - 1);
+    for (std::size_t k = 0; k + 1 < chosen.size(); ++k) {
+        const qsizetype from = starts[chosen[k]], to = endOf(from, starts[chosen[k + 1]]);
+        out.push_back(
+            {text.mid(from, to - from), one.cursorToX(int(to)) - one.cursorToX(int(from))});
+    }
+    return out;
+}
+
+}  // namespace jikaban::ui
