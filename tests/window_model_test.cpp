@@ -287,6 +287,32 @@ TEST(TimerTest, TicksOnlyWhileTheIntervalIsPositive) {
     EXPECT_EQ(ticks, 3);
 }
 
+TEST(TimerTest, EveryPositiveIntervalWriteIsReportedAsARestart) {
+    // A positive write restarts the countdown even over the same value, so the view must hear
+    // of it; writing zero over zero changes nothing.
+    struct Case {
+        int before;
+        int written;
+        bool reported;
+    };
+    const Case cases[] = {
+        {1000, 1000, true}, {1000, 500, true}, {0, 1000, true}, {1000, 0, true}, {0, 0, false},
+    };
+    for (const Case& c : cases) {
+        Form1 form;
+        form.Timer1.SetInterval(c.before);
+        Recorder rec;
+        form.SetListener(&rec);
+        form.Timer1.SetInterval(c.written);
+        EXPECT_EQ(form.Timer1.Interval(), c.written);
+        ASSERT_EQ(rec.changes.size(), c.reported ? 1u : 0u) << c.before << " -> " << c.written;
+        if (c.reported) {
+            EXPECT_EQ(rec.changes[0].id, (ControlId{Ctl::Timer1, 0}));
+            EXPECT_EQ(rec.changes[0].prop, Prop::Interval);
+        }
+    }
+}
+
 TEST(InitialStateTest, ControlsStartAsDesigned) {
     Form1 form;
     for (int k = 0; k < 9; ++k) {

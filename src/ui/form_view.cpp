@@ -19,18 +19,17 @@ FormView::FormView(Form1& form, QWidget* parent)
     : QWidget(parent),
       form_(form),
       aids_(form),
-      widgets_(BuildWindow(form, cache_, *this, [this](ControlId id) { ButtonClicked(id); })) {
+      widgets_(BuildWindow(form, cache_, *this, [this](ControlId id) { ButtonClicked(id); })),
+      clock_(form) {
     setWindowTitle(FromUtf8(form_.Caption()));
     setAutoFillBackground(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
     form_.SetListener(this);
     form_.SetBeeper(this);
-    timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, [this] { form_.Tick(); });
     flash_.setSingleShot(true);
     flash_.setInterval(kFlashMs);
     connect(&flash_, &QTimer::timeout, this, &FormView::EndFlash);
-    SyncTimer();
+    clock_.Sync();
     resize(DesignSize());
     Relayout();
     ShowAids();
@@ -161,19 +160,9 @@ void FormView::Beep() {
     QApplication::beep();
 }
 
-void FormView::SyncTimer() {
-    if (form_.Timer1.Running()) {
-        if (!timer_.isActive() || timer_.interval() != form_.Timer1.Interval()) {
-            timer_.start(form_.Timer1.Interval());
-        }
-    } else {
-        timer_.stop();
-    }
-}
-
 void FormView::PropertyChanged(ControlId id, Prop prop) {
     if (id.name == Ctl::Timer1) {
-        SyncTimer();
+        clock_.Sync();
     } else {
         SyncControl(widgets_, form_, id, prop);
     }
