@@ -222,6 +222,24 @@ TEST(PointerTest, OtherButtonsRaiseMouseDownButNoClick) {
     EXPECT_EQ(log.entries, (std::vector<EventLog::Entry>{{P2(0), Event::MouseDown}}));
 }
 
+TEST(PointerTest, SecondPressOfADoubleClickRaisesMouseDownButNoClick) {
+    Form1 form;
+    EventLog log;
+    log.Watch(form, Ctl::Picture2, Event::MouseDown);
+    log.Watch(form, Ctl::Picture2, Event::Click);
+    form.PointerPress(500, 6700);
+    form.PointerRelease(500, 6700);
+    form.PointerDoublePress(500, 6700);
+    form.PointerRelease(500, 6700);
+    form.PointerPress(500, 6700);  // a third press starts an ordinary click again
+    form.PointerRelease(500, 6700);
+    EXPECT_EQ(log.entries, (std::vector<EventLog::Entry>{{P2(0), Event::MouseDown},
+                                                         {P2(0), Event::Click},
+                                                         {P2(0), Event::MouseDown},
+                                                         {P2(0), Event::MouseDown},
+                                                         {P2(0), Event::Click}}));
+}
+
 TEST(PointerTest, HitTestFindsTheTopmostVisibleControl) {
     Form1 form;
     // Text1 lies over the spaces of Label1, Text2 over those of Label4.

@@ -94,6 +94,14 @@ void FormView::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
 }
 
+void FormView::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QPoint twips = geometry_.ToTwips(event->position());
+    form_.PointerDoublePress(twips.x(), twips.y(), ToButton(event->button()),
+                             ToShift(event->modifiers()));
+    ShowAids();
+    event->accept();
+}
+
 int FormView::FocusedCell() const {
     const QWidget* focus = QApplication::focusWidget();
     for (int i = 0; i < 81; ++i) {
@@ -125,6 +133,9 @@ void FormView::keyPressEvent(QKeyEvent* event) {
             MoveCellFocus(action.target);
             return;
         case KeyAction::Kind::Place: {
+            if (event->isAutoRepeat()) {
+                return;  // a held key places once: each repeat would be a miss on the filled cell
+            }
             // The same path as a mouse click at the cell's centre: a shown answer still covers it.
             const layout::Rect r =
                 layout::ClientRect({Ctl::Picture1, static_cast<std::int16_t>(action.target)});
@@ -143,7 +154,10 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && watched == TextBoxFor(Ctl::Text1)) {
         if (const std::optional<Ctl> button =
                 NumberBoxButton(static_cast<QKeyEvent*>(event)->key())) {
-            ButtonFor(*button)->click();
+            // Held, the arrows step on; Enter starts one game, not one per repeat.
+            if (*button != Ctl::Command1 || !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+                ButtonFor(*button)->click();
+            }
             return true;
         }
     }
