@@ -103,6 +103,29 @@ TEST(ClockTest, NewGameDuringPlayRestartsFromZero) {
     EXPECT_EQ(g.form.Text3.Text(), " 0: 0: 1");
 }
 
+// Counts the reports that reach the view's timer.
+struct IntervalWrites final : PropertyListener {
+    void PropertyChanged(ControlId id, Prop prop) override {
+        count += id.name == Ctl::Timer1 && prop == Prop::Interval ? 1 : 0;
+    }
+    int count = 0;
+};
+
+TEST(ClockTest, NewGameWhileTheClockRunsStartsItsSecondAfresh) {
+    // 1000 over 1000 changes no value, yet the view must restart its countdown; so also when the
+    // number names no problem and the clock simply runs from zero.
+    for (const char* number : {"1", "3"}) {
+        StartedGame g;
+        g.NewGame(number);
+        g.Ticks(2);
+        IntervalWrites writes;
+        g.form.SetListener(&writes);
+        g.NewGame(number);
+        EXPECT_EQ(writes.count, 1) << number;
+        EXPECT_EQ(g.form.Timer1.Interval(), 1000);
+    }
+}
+
 // Numbers with no problem, and text that is no number: readouts and clock reset, board untouched.
 class NoProblemTest : public ::testing::TestWithParam<std::string> {};
 

@@ -51,10 +51,40 @@ TEST(ReadProblemNumberTest, ReadsDecimalNumeralsAndRejectsTheRest) {
         {std::string(10000, '1'), std::nullopt},  // beyond a double
         {std::string("\xff\xfe\x31", 3), std::nullopt},
         {std::string("\xe3\x80", 2), std::nullopt},  // truncated UTF-8
-        {std::string("1\0", 2), std::nullopt},
     };
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(ReadProblemNumber(text), expected) << '"' << text.substr(0, 20) << '"';
+    }
+}
+
+TEST(ReadProblemNumberTest, ReadsLineBreaksAndControlCharactersAsSpaces) {
+    // What a paste brings along: the line's end, a NUL, tabs; around the numeral they read as
+    // spaces do, inside it they split it as a space does.
+    const std::string nul(1, '\0');
+    const std::pair<std::string, std::optional<double>> cases[] = {
+        {"2\n", 2.0},
+        {"\n2", 2.0},
+        {"2\r\n", 2.0},
+        {"2" + nul, 2.0},
+        {nul + nul + "2", 2.0},
+        {"\t2\t", 2.0},
+        {"\v\f2\x1f\x7f", 2.0},
+        {"\u00852\u009f", 2.0},  // NEL and the last C1 control
+        {"\u20282\u2029", 2.0},  // line and paragraph separators
+        {"\n　２\n", 2.0},       // with the full-width forms
+        {"1\n2", std::nullopt},
+        {"1" + nul + "2", std::nullopt},
+        {"\n", std::nullopt},
+        {"2\xc2", std::nullopt},    // a truncated sequence is no control
+        {"2\u00a0", std::nullopt},  // a no-break space is not a control
+    };
+    for (const auto& [text, expected] : cases) {
+        std::string shown;
+        for (char c : text) {
+            shown +=
+                static_cast<unsigned char>(c) < 0x20 ? "^" + std::to_string(c) : std::string(1, c);
+        }
+        EXPECT_EQ(ReadProblemNumber(text), expected) << '"' << shown << '"';
     }
 }
 

@@ -186,6 +186,24 @@ TEST(PointerTest, OtherButtonsRaiseMouseDownButNoClick) {
     EXPECT_EQ(log.entries, (std::vector<EventLog::Entry>{{P2(0), Event::MouseDown}}));
 }
 
+TEST(PointerTest, SecondPressOfADoubleClickRaisesMouseDownButNoClick) {
+    Form1 form;
+    EventLog log;
+    log.Watch(form, Ctl::Picture2, Event::MouseDown);
+    log.Watch(form, Ctl::Picture2, Event::Click);
+    form.PointerPress(500, 6700);
+    form.PointerRelease(500, 6700);
+    form.PointerDoublePress(500, 6700);
+    form.PointerRelease(500, 6700);
+    form.PointerPress(500, 6700);  // a third press starts an ordinary click again
+    form.PointerRelease(500, 6700);
+    EXPECT_EQ(log.entries, (std::vector<EventLog::Entry>{{P2(0), Event::MouseDown},
+                                                         {P2(0), Event::Click},
+                                                         {P2(0), Event::MouseDown},
+                                                         {P2(0), Event::MouseDown},
+                                                         {P2(0), Event::Click}}));
+}
+
 TEST(PointerTest, HitTestFindsTheTopmostVisibleControl) {
     Form1 form;
     // Text1 lies over the spaces of Label1, Text2 over those of Label4.
@@ -249,6 +267,32 @@ TEST(TimerTest, TicksOnlyWhileTheIntervalIsPositive) {
     form.Tick();
     form.Tick();
     EXPECT_EQ(ticks, 3);
+}
+
+TEST(TimerTest, EveryPositiveIntervalWriteIsReportedAsARestart) {
+    // A positive write restarts the countdown even over the same value, so the view must hear
+    // of it; writing zero over zero changes nothing.
+    struct Case {
+        int before;
+        int written;
+        bool reported;
+    };
+    const Case cases[] = {
+        {1000, 1000, true}, {1000, 500, true}, {0, 1000, true}, {1000, 0, true}, {0, 0, false},
+    };
+    for (const Case& c : cases) {
+        Form1 form;
+        form.Timer1.SetInterval(c.before);
+        Recorder rec;
+        form.SetListener(&rec);
+        form.Timer1.SetInterval(c.written);
+        EXPECT_EQ(form.Timer1.Interval(), c.written);
+        ASSERT_EQ(rec.changes.size(), c.reported ? 1u : 0u) << c.before << " -> " << c.written;
+        if (c.reported) {
+            EXPECT_EQ(rec.changes[0].id, (ControlId{Ctl::Timer1, 0}));
+            EXPECT_EQ(rec.changes[0].prop, Prop::Interval);
+        }
+    }
 }
 
 TEST(InitialStateTest, ControlsStartAsDesigned) {

@@ -19,23 +19,31 @@ int FloorDiv(int a, int b) {
     return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
 }
 
-// Folds the full-width forms a Japanese input method types into ASCII, and the ideographic space
-// into a plain one. Any byte that cannot be part of a numeral becomes '?', so invalid text
-// (including broken UTF-8) simply fails to parse.
+// Folds the full-width forms a Japanese input method types into ASCII, and the ideographic space,
+// line breaks and other control characters (a pasted line's end, a NUL) into a plain space. Any
+// byte that cannot be part of a numeral becomes '?', so invalid text (including broken UTF-8)
+// simply fails to parse.
 std::string FoldNumeral(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const auto b0 = static_cast<unsigned char>(text[i]);
         if (b0 < 0x80) {
-            out += static_cast<char>(b0);
+            out += b0 < 0x20 || b0 == 0x7F ? ' ' : static_cast<char>(b0);
             ++i;
+            continue;
+        }
+        if (i + 1 < text.size() && b0 == 0xC2 && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+            static_cast<unsigned char>(text[i + 1]) <= 0x9F) {  // U+0080..U+009F, NEL among them
+            out += ' ';
+            i += 2;
             continue;
         }
         if (i + 2 < text.size()) {
             const auto b1 = static_cast<unsigned char>(text[i + 1]);
             const auto b2 = static_cast<unsigned char>(text[i + 2]);
-            if (b0 == 0xE3 && b1 == 0x80 && b2 == 0x80) {  // U+3000 ideographic space
+            if ((b0 == 0xE3 && b1 == 0x80 && b2 == 0x80) ||  // U+3000 ideographic space
+                (b0 == 0xE2 && b1 == 0x80 && (b2 == 0xA8 || b2 == 0xA9))) {  // U+2028, U+2029
                 out += ' ';
                 i += 3;
                 continue;
@@ -81,10 +89,10 @@ std::string FormatElapsed(int seconds) {
 std::optional<double> ReadProblemNumber(std::string_view text) {
     const std::string folded = FoldNumeral(text);
     std::string_view s = folded;
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) {
+    while (!s.empty() && s.front() == ' ') {
         s.remove_prefix(1);
     }
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) {
+    while (!s.empty() && s.back() == ' ') {
         s.remove_suffix(1);
     }
     bool negative = false;

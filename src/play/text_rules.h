@@ -12,7 +12,8 @@ namespace jikaban::play {
 std::string FormatElapsed(int seconds);
 
 // The problem number typed into Text1: a decimal numeral with optional spaces around it, a sign,
-// a decimal point and an exponent; full-width digits and signs read as their ASCII forms.
+// a decimal point and an exponent; full-width digits and signs read as their ASCII forms, and
+// tabs, line breaks and other control characters as spaces.
 // Nothing for text that is not such a numeral or whose value is not a finite double.
 std::optional<double> ReadProblemNumber(std::string_view text);
 

@@ -20,18 +20,17 @@ FormView::FormView(Form1& form, QWidget* parent)
     : QWidget(parent),
       form_(form),
       aids_(form),
-      widgets_(BuildWindow(form, cache_, *this, [this](ControlId id) { ButtonClicked(id); })) {
+      widgets_(BuildWindow(form, cache_, *this, [this](ControlId id) { ButtonClicked(id); })),
+      clock_(form) {
     setWindowTitle(FromUtf8(form_.Caption()));
     setAutoFillBackground(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
     form_.SetListener(this);
     form_.SetBeeper(this);
-    timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, [this] { form_.Tick(); });
     flash_.setSingleShot(true);
     flash_.setInterval(kFlashMs);
     connect(&flash_, &QTimer::timeout, this, &FormView::EndFlash);
-    SyncTimer();
+    clock_.Sync();
     resize(DesignSize());
     setMinimumSize(MinimumClientSize(1.0));
     Relayout();
@@ -97,6 +96,14 @@ void FormView::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
 }
 
+void FormView::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QPoint twips = geometry_.ToTwips(event->position());
+    form_.PointerDoublePress(twips.x(), twips.y(), ToButton(event->button()),
+                             ToShift(event->modifiers()));
+    ShowAids();
+    event->accept();
+}
+
 int FormView::FocusedCell() const {
     const QWidget* focus = QApplication::focusWidget();
     for (int i = 0; i < 81; ++i) {
@@ -128,6 +135,9 @@ void FormView::keyPressEvent(QKeyEvent* event) {
             MoveCellFocus(action.target);
             return;
         case KeyAction::Kind::Place: {
+            if (event->isAutoRepeat()) {
+                return;  // a held key places once: each repeat would be a miss on the filled cell
+            }
             // The same path as a mouse click at the cell's centre: a shown answer still covers it.
             const layout::Rect r =
                 layout::ClientRect({Ctl::Picture1, static_cast<std::int16_t>(action.target)});
@@ -146,7 +156,10 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && watched == TextBoxFor(Ctl::Text1)) {
         if (const std::optional<Ctl> button =
                 NumberBoxButton(static_cast<QKeyEvent*>(event)->key())) {
-            ButtonFor(*button)->click();
+            // Held, the arrows step on; Enter starts one game, not one per repeat.
+            if (*button != Ctl::Command1 || !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+                ButtonFor(*button)->click();
+            }
             return true;
         }
     }
@@ -163,19 +176,9 @@ void FormView::Beep() {
     QApplication::beep();
 }
 
-void FormView::SyncTimer() {
-    if (form_.Timer1.Running()) {
-        if (!timer_.isActive() || timer_.interval() != form_.Timer1.Interval()) {
-            timer_.start(form_.Timer1.Interval());
-        }
-    } else {
-        timer_.stop();
-    }
-}
-
 void FormView::PropertyChanged(ControlId id, Prop prop) {
     if (id.name == Ctl::Timer1) {
-        SyncTimer();
+        clock_.Sync();
     } else {
         SyncControl(widgets_, form_, id, prop);
     }

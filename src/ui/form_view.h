@@ -9,6 +9,7 @@
 
 #include "aid_painting.h"
 #include "aids/aids.h"
+#include "game_clock.h"
 #include "geometry.h"
 #include "label_widget.h"
 #include "picture_box_widget.h"
@@ -44,7 +45,8 @@ public:
     // The miss flash lasts this long; the flash timer ends it.
     static constexpr int kFlashMs = 300;
     const QTimer& FlashTimer() const { return flash_; }
-    const QTimer& GameTimer() const { return timer_; }
+    const QTimer& GameTimer() const { return clock_.Timer(); }
+    GameClock& Clock() { return clock_; }
     // Ends the miss flash now (what the flash timer does when it fires).
     void EndFlash();
 
@@ -58,13 +60,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Relayout();
-    void SyncTimer();
     void ShowAids();
     void ButtonClicked(ControlId id);
     // Pointer press and release through the model, watching for a miss to flash.
@@ -81,7 +83,7 @@ private:
     Geometry geometry_;
     QSize laidOut_;  // the size the controls were last placed for
 
-    QTimer timer_;
+    GameClock clock_;
     QTimer flash_;
 };
 

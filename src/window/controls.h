@@ -1,5 +1,5 @@
 // The controls of the window as plain values: each property keeps exactly what was written and
-// reports the write to one listener, so a view can redraw only what changed.
+// reports a change to one listener, so a view can redraw only what changed.
 #pragma once
 
 #include <cstdint>
@@ -60,7 +60,7 @@ constexpr ControlId IdOf(Ctl name, int index = 0) {
 
 enum class Prop : std::uint8_t { BackColor, ForeColor, Picture, Visible, Text, Caption, Interval };
 
-// Receives every property write that changed a value.
+// Receives every property write that changed a value, and every write that restarts the timer.
 class PropertyListener {
 public:
     virtual void PropertyChanged(ControlId id, Prop prop) = 0;
@@ -98,6 +98,9 @@ protected:
             return;
         }
         field = std::move(value);
+        Report(prop);
+    }
+    void Report(Prop prop) const {
         if (hub_ != nullptr) {
             hub_->Report(id_, prop);
         }
@@ -166,11 +169,20 @@ private:
     Colour back_ = SystemColour::ButtonFace;
 };
 
-// Interval 0 stops the timer; a positive interval makes it raise Timer about every Interval ms.
+// Interval 0 stops the timer; a positive interval makes it raise Timer every Interval ms from the
+// moment it was written.
 class Timer : public Control {
 public:
     int Interval() const { return interval_; }
-    void SetInterval(int ms) { Write(interval_, ms, Prop::Interval); }
+    // A positive write starts the countdown afresh even when the value is unchanged, so that write
+    // is always reported: a new game's first tick then comes a whole interval after it.
+    void SetInterval(int ms) {
+        if (ms > 0 && ms == interval_) {
+            Report(Prop::Interval);
+        } else {
+            Write(interval_, ms, Prop::Interval);
+        }
+    }
     bool Running() const { return interval_ > 0; }
 
 private:

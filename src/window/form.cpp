@@ -97,6 +97,11 @@ void Form1::PointerRelease(int x, int y, MouseButton button) {
     }
 }
 
+void Form1::PointerDoublePress(int x, int y, MouseButton button, int shift) {
+    PointerPress(x, y, button, shift);
+    pressed_.reset();
+}
+
 PictureBox* Form1::PictureBoxAt(ControlId id) {
     switch (id.name) {
         case Ctl::Picture1:

@@ -64,6 +64,10 @@ public:
     // topmost control there is the one it went down on.
     void PointerPress(int x, int y, MouseButton button = MouseButton::Left, int shift = 0);
     void PointerRelease(int x, int y, MouseButton button = MouseButton::Left);
+    // The second press of a double click raises MouseDown as any press does, but its release
+    // raises no Click: desktop toolkits report a double click instead, which the game does not
+    // handle, so a habitual double click acts once.
+    void PointerDoublePress(int x, int y, MouseButton button = MouseButton::Left, int shift = 0);
     // The topmost visible control at a point, if any (a hidden parent hides its children).
     std::optional<ControlId> HitTest(int x, int y) const;
 

@@ -1,0 +1,84 @@
+// The clock in the window, on an injected monotonic clock: a new game's first tick a whole second
+// after it, and every tick that a stalled event loop missed delivered late, none lost.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <chrono>
+#include <memory>
+
+#include "play/handlers.h"
+#include "ui/form_view.h"
+#include "window/form.h"
+
+using namespace jikaban;
+
+class GameClockTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Form1> form_;
+    std::unique_ptr<ui::FormView> view_;
+    int nowMs_ = 0;
+
+    QString Time() const { return view_->TextBoxFor(Ctl::Text3)->text(); }
+    int Wait() const { return view_->GameTimer().interval(); }
+    void NewGameAt(int ms) {
+        nowMs_ = ms;
+        view_->ButtonFor(Ctl::Command1)->click();
+    }
+    // The game timer fires at this moment on the injected clock.
+    void FireAt(int ms) {
+        nowMs_ = ms;
+        view_->Clock().DeliverDue();
+    }
+
+private Q_SLOTS:
+    void init() {
+        form_ = std::make_unique<Form1>();
+        play::Connect(*form_);
+        view_ = std::make_unique<ui::FormView>(*form_);
+        view_->Clock().SetNow(
+            [this] { return TickSchedule::TimePoint(std::chrono::milliseconds(nowMs_)); });
+        form_->RaiseLoad();
+    }
+
+    void cleanup() {
+        view_.reset();
+        form_.reset();
+    }
+
+    void newGameFirstTickComesAWholeIntervalAfterIt() {
+        NewGameAt(0);
+        QVERIFY(view_->GameTimer().isActive());
+        QCOMPARE(Wait(), 1000);
+        FireAt(600);  // early (as a coarse timer may): nothing due yet
+        QCOMPARE(Time(), QStringLiteral(" 0: 0: 0"));
+        QCOMPARE(Wait(), 400);
+        NewGameAt(600);  // the same interval written again restarts the second
+        QCOMPARE(Wait(), 1000);
+        FireAt(1000);  // the first game's second has passed, the new game's has not
+        QCOMPARE(Time(), QStringLiteral(" 0: 0: 0"));
+        FireAt(1599);
+        QCOMPARE(Time(), QStringLiteral(" 0: 0: 0"));
+        FireAt(1600);
+        QCOMPARE(Time(), QStringLiteral(" 0: 0: 1"));
+        QCOMPARE(Wait(), 1000);
+    }
+
+    void stalledLoopGetsEveryMissedTickAndKeepsTheBeat() {
+        NewGameAt(0);
+        FireAt(1000);
+        QCOMPARE(Time(), QStringLiteral(" 0: 0: 1"));
+        FireAt(6300);                        // the loop stalled 5.3 s: five ticks missed
+        QCOMPARE(form_->ElapsedSeconds, 6);  // each tick a whole handler run adding one second
+        QCOMPARE(Time(), QStringLiteral(" 0: 0: 6"));
+        QCOMPARE(Wait(), 700);  // the next second still ends at 7.0 s
+        form_->Timer1.SetInterval(0);
+        QVERIFY(!view_->GameTimer().isActive());
+        FireAt(20000);
+        QCOMPARE(Time(), QStringLiteral(" 0: 0: 6"));
+    }
+};
+
+QTEST_MAIN(GameClockTest)
+#include "game_clock_test.moc"
