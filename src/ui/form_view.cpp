@@ -24,7 +24,6 @@ FormView::FormView(Form1& form, QWidget* parent)
     setAutoFillBackground(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
     form_.SetListener(this);
-    form_.SetBeeper(this);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, [this] { form_.Tick(); });
     flash_.setSingleShot(true);
@@ -38,7 +37,6 @@ FormView::FormView(Form1& form, QWidget* parent)
 
 FormView::~FormView() {
     form_.SetListener(nullptr);
-    form_.SetBeeper(nullptr);
 }
 
 void FormView::Relayout() {
@@ -155,10 +153,6 @@ void FormView::EndFlash() {
     flash_.stop();
     aids_.EndFlash();
     ShowAids();
-}
-
-void FormView::Beep() {
-    QApplication::beep();
 }
 
 void FormView::SyncTimer() {

@@ -3,6 +3,7 @@
 #include <QStyleFactory>
 
 #include "appearance.h"
+#include "desktop_beeper.h"
 #include "font_setup.h"
 #include "form_view.h"
 #include "play/handlers.h"
@@ -20,7 +21,9 @@ int main(int argc, char* argv[]) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     jikaban::ui::InstallFontSubstitution();
 
+    jikaban::ui::DesktopBeeper beeper;
     jikaban::Form1 form;
+    form.SetBeeper(&beeper);
     jikaban::play::Connect(form);
     jikaban::ui::FormView view(form);
     form.RaiseLoad();
