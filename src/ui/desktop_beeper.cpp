@@ -13,19 +13,14 @@ namespace jikaban::ui {
 namespace {
 
 // A shared library opened at run time: the game does not link these, so a start that never
-// beeps never maps them, and a machine without them still runs the game.
+// beeps never maps them, and a machine without them still runs the game. Once loaded it stays:
+// GIO registers types that cannot be unregistered, and the sound server's client keeps threads.
 class Library {
 public:
-    explicit Library(const char* soname) : handle_(dlopen(soname, RTLD_NOW | RTLD_LOCAL)) {}
-    Library(const Library&) = delete;
-    Library& operator=(const Library&) = delete;
-    ~Library() {
-        if (handle_ != nullptr) {
-            dlclose(handle_);
-        }
-    }
-    bool Loaded() const { return handle_ != nullptr; }
-    // The symbol as a function of type F, or nullptr (also when the library is not loaded).
+    explicit Library(const char* soname)
+        : handle_(dlopen(soname, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE)) {}
+
+    // The symbol as a function of type F, or nullptr (also when the library is not there).
     template <typename F>
     F Get(const char* name) const {
         return handle_ != nullptr ? reinterpret_cast<F>(dlsym(handle_, name)) : nullptr;
