@@ -4,8 +4,10 @@
 # What building and running the game needs.
 JIKABAN_GAME_PACKAGES=(
   g++ cmake make
-  qt6-base-dev qt6-qpa-plugins libgl-dev libfontconfig-dev pkg-config
+  qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev libfontconfig-dev pkg-config
   fonts-ipafont-gothic fonts-dejavu-core
+  # the beep: libcanberra (loaded at run time), its sound-server backend and the bell sound
+  libcanberra-dev libcanberra-pulse sound-theme-freedesktop
 )
 
 # What building and running every test needs, on top of the game's.
@@ -16,6 +18,11 @@ JIKABAN_TEST_PACKAGES=(
   # the screen reader's view (tests/atspi) and the package check (packaging/check_package.sh)
   python3-pyatspi at-spi2-core dbus-daemon python3-xlib
   dpkg-dev file desktop-file-utils appstream
+  # the beep heard by a private sound server, on a headless Wayland compositor too, and the
+  # desktop's sound settings (tests/sound)
+  pulseaudio pulseaudio-utils weston gsettings-desktop-schemas
+  # the font fallback: a Japanese Gothic to fall back on, and a Mincho face that must not be chosen
+  fonts-vlgothic fonts-ipafont-mincho
   # the sanitizer, fuzzer and soak stages (clang's libFuzzer runtime, real input on Xvfb)
   python3 clang libclang-rt-14-dev xdotool
 )

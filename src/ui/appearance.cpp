@@ -7,11 +7,14 @@
 
 namespace jikaban::ui {
 
-void InstallFontSubstitution() {
+void InstallFontSubstitution(std::string_view family) {
+    if (family.empty()) {
+        return;
+    }
     QFont::insertSubstitution(
         QString::fromUtf8(layout::kDesignFamily.data(),
                           static_cast<qsizetype>(layout::kDesignFamily.size())),
-        QString::fromLatin1(kSubstituteFamily));
+        QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size())));
 }
 
 QColor ToQColor(Colour c) {

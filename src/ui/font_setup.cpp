@@ -62,21 +62,33 @@ std::vector<std::string> KeptConfFiles(FcConfig* config) {
     return files;
 }
 
-bool HasFamily(FcConfig* config, const char* family) {
+// Calls f with each family name of each font the configuration lists, and the font's pattern.
+template <typename F>
+void ForEachFamily(FcConfig* config, F f) {
     const FcFontSet* fonts = FcConfigGetFonts(config, FcSetSystem);
     if (fonts == nullptr) {
-        return false;
+        return;
     }
     for (int i = 0; i < fonts->nfont; ++i) {
         FcChar8* name = nullptr;
         for (int k = 0; FcPatternGetString(fonts->fonts[i], FC_FAMILY, k, &name) == FcResultMatch;
              ++k) {
-            if (FcStrCmp(name, reinterpret_cast<const FcChar8*>(family)) == 0) {
-                return true;
-            }
+            f(std::string_view(reinterpret_cast<const char*>(name)), fonts->fonts[i]);
         }
     }
-    return false;
+}
+
+bool CoversJapanese(FcPattern* font) {
+    FcLangSet* langs = nullptr;
+    return FcPatternGetLangSet(font, FC_LANG, 0, &langs) == FcResultMatch &&
+           FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("ja")) == FcLangEqual;
+}
+
+bool HasFamily(FcConfig* config, std::string_view family) {
+    bool found = false;
+    ForEachFamily(config,
+                  [&](std::string_view name, FcPattern*) { found = found || name == family; });
+    return found;
 }
 
 }  // namespace
@@ -110,6 +122,44 @@ std::string GameFontsConfig(std::string_view family, std::string_view fontDir,
     }
     xml += "</fontconfig>\n";
     return xml;
+}
+
+std::string BestJapaneseGothic(FcConfig* config) {
+    auto best = kJapaneseGothics.end();
+    ForEachFamily(config, [&](std::string_view name, FcPattern* font) {
+        const auto it = std::find(kJapaneseGothics.begin(), best, name);
+        if (it != best && CoversJapanese(font)) {
+            best = it;
+        }
+    });
+    return best != kJapaneseGothics.end() ? std::string(*best) : std::string();
+}
+
+GameFont SetUpGameFont() {
+    return SetUpGameFont(JIKABAN_FONT_DIR, JIKABAN_FONTCONFIG_CACHEDIR);
+}
+
+GameFont SetUpGameFont(std::string_view fontDir, std::string_view cacheDir) {
+    if (UseGameFontsOnly(fontDir, cacheDir)) {
+        return {kSubstituteFamily, {}};
+    }
+    ConfigPtr config(FcInitLoadConfigAndFonts());
+    if (!config) {
+        return {{}, "jikaban: fontconfig could not load its configuration"};
+    }
+    GameFont font{BestJapaneseGothic(config.get()), {}};
+    FcConfigSetCurrent(config.get());
+    if (font.family == kSubstituteFamily) {
+        return font;  // the player's configuration has it elsewhere
+    }
+    font.warning =
+        font.family.empty()
+            ? "jikaban: no Japanese Gothic font is installed, so the window's texts "
+              "will not show as designed; install the Debian package fonts-ipafont-gothic"
+            : "jikaban: the font IPAPGothic is missing (Debian package "
+              "fonts-ipafont-gothic); the texts are drawn in " +
+                  font.family + " instead";
+    return font;
 }
 
 bool UseGameFontsOnly() {

@@ -1,11 +1,40 @@
-// Start-up font configuration: fontconfig is told about the game's own font files only.
+// Start-up font choice: the game's own font files only, or the best Japanese Gothic in their place.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
+using FcConfig = struct _FcConfig;
+
 namespace jikaban::ui {
+
+// The family the captions are drawn in, and what the player is told about it.
+struct GameFont {
+    std::string family;   // empty when no Japanese Gothic font is installed
+    std::string warning;  // one line for standard error; empty when IPAPGothic is there
+};
+
+// Call before the application object exists, then pass the family to InstallFontSubstitution.
+// With IPAPGothic where the build expects it, the game's own configuration (below). Otherwise the
+// configuration fontconfig loads itself (FONTCONFIG_FILE honoured) becomes the current one, and
+// the family is the best Japanese Gothic in it, with a warning naming the missing package.
+GameFont SetUpGameFont();
+// The same with IPAPGothic's directory and the system cache directory given.
+GameFont SetUpGameFont(std::string_view fontDir, std::string_view cacheDir);
+
+// Families that can stand in for the designed proportional Gothic, best first: proportional
+// Gothics before fixed-width ones. Brush, Mincho and other serif faces are never among them,
+// however much of Japanese they cover.
+inline constexpr std::array<std::string_view, 13> kJapaneseGothics{
+    "IPAPGothic",      "IPAexGothic",  "VL PGothic",  "Noto Sans CJK JP", "Source Han Sans JP",
+    "Source Han Sans", "TakaoPGothic", "UmePGothic",  "IPAGothic",        "VL Gothic",
+    "TakaoGothic",     "Ume Gothic",   "Noto Sans JP"};
+
+// The first of kJapaneseGothics that the configuration lists with Japanese coverage; empty when
+// there is none.
+std::string BestJapaneseGothic(FcConfig* config);
 
 // Call before the application object exists. Every caption is drawn in one family, so instead
 // of fontconfig's full configuration (every font on the system, and every rule for them) the

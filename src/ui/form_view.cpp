@@ -26,7 +26,6 @@ FormView::FormView(Form1& form, QWidget* parent)
     setAutoFillBackground(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
     form_.SetListener(this);
-    form_.SetBeeper(this);
     flash_.setSingleShot(true);
     flash_.setInterval(kFlashMs);
     connect(&flash_, &QTimer::timeout, this, &FormView::EndFlash);
@@ -39,7 +38,6 @@ FormView::FormView(Form1& form, QWidget* parent)
 
 FormView::~FormView() {
     form_.SetListener(nullptr);
-    form_.SetBeeper(nullptr);
 }
 
 void FormView::Relayout() {
@@ -170,10 +168,6 @@ void FormView::EndFlash() {
     flash_.stop();
     aids_.EndFlash();
     ShowAids();
-}
-
-void FormView::Beep() {
-    QApplication::beep();
 }
 
 void FormView::PropertyChanged(ControlId id, Prop prop) {

@@ -19,10 +19,10 @@
 
 namespace jikaban::ui {
 
-class FormView : public QWidget, public PropertyListener, public Beeper {
+class FormView : public QWidget, public PropertyListener {
     Q_OBJECT
 public:
-    // The form must outlive the view. The view installs itself as the form's listener and beeper.
+    // The form must outlive the view. The view installs itself as the form's listener.
     explicit FormView(Form1& form, QWidget* parent = nullptr);
     ~FormView() override;
 
@@ -54,7 +54,6 @@ public:
     QString PaletteToolTip(int slot) const;
 
     void PropertyChanged(ControlId id, Prop prop) override;
-    void Beep() override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -51,13 +51,4 @@ private:
     bool delivering_ = false;
 };
 
-// Whatever makes the system's short sound; tests count instead.
-class Beeper {
-public:
-    virtual void Beep() = 0;
-
-protected:
-    ~Beeper() = default;
-};
-
 }  // namespace jikaban

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "beeper.h"
 #include "controls.h"
 #include "events.h"
 #include "layout.h"

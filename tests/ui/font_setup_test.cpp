@@ -1,19 +1,19 @@
 // The game's own fontconfig configuration: which system files it keeps, when it stands aside,
-// and that the one family it lists holds every character the window ever shows.
+// which Japanese Gothic stands in without the family, and that the one family it lists holds every
+// character the window ever shows.
 #include <fontconfig/fontconfig.h>
 
 #include <QApplication>
 #include <QFontInfo>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QRawFont>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
 #include <string>
 
 #include "game_fixture.h"
+#include "shown_text.h"
 #include "ui/appearance.h"
 #include "ui/font_setup.h"
 #include "ui/form_view.h"
@@ -22,24 +22,34 @@ using namespace jikaban;
 
 namespace {
 
-// Every text the window shows now: captions, text boxes, buttons, palette tooltips.
-QString ShownText(const ui::FormView& view) {
-    QString all;
-    for (const layout::ControlDesign& d : layout::Controls()) {
-        const QWidget* w = view.WidgetFor(d.id);
-        if (const auto* label = qobject_cast<const QLabel*>(w)) {
-            all += label->text();
-        } else if (const auto* edit = qobject_cast<const QLineEdit*>(w)) {
-            all += edit->text();
-        } else if (const auto* button = qobject_cast<const QPushButton*>(w)) {
-            all += button->text();
+// An environment variable unset for the life of the guard, then put back as it was.
+class UnsetEnv {
+public:
+    explicit UnsetEnv(const char* name)
+        : name_(name), saved_(qgetenv(name)), was_(qEnvironmentVariableIsSet(name)) {
+        qunsetenv(name);
+    }
+    UnsetEnv(const UnsetEnv&) = delete;
+    UnsetEnv& operator=(const UnsetEnv&) = delete;
+    ~UnsetEnv() {
+        if (was_) {
+            qputenv(name_, saved_);
         }
     }
-    for (int slot = 0; slot < 9; ++slot) {
-        all += view.PaletteToolTip(slot);
-    }
-    return all + view.windowTitle();
-}
+
+private:
+    const char* name_;
+    QByteArray saved_;
+    bool was_;
+};
+
+// Where Debian's packages put the fonts the tables below use.
+const QString kIpaGothic = QStringLiteral("/usr/share/fonts/opentype/ipafont-gothic");
+const QString kIpaMincho = QStringLiteral("/usr/share/fonts/opentype/ipafont-mincho");
+const QString kVlGothic = QStringLiteral("/usr/share/fonts/truetype/vlgothic");
+const QString kKouzanBrush = QStringLiteral("/usr/share/fonts/truetype/aoyagi-kouzan-t");
+const QString kSosekiBrush = QStringLiteral("/usr/share/fonts/truetype/aoyagi-soseki");
+const QString kDejaVu = QStringLiteral("/usr/share/fonts/truetype/dejavu");
 
 }  // namespace
 
@@ -99,6 +109,8 @@ private Q_SLOTS:
     }
 
     void standsAsideWhenTheFamilyIsMissing() {
+        // Else it would stand aside for the environment's configuration, not the missing family.
+        const UnsetEnv noConfigFile("FONTCONFIG_FILE");
         FcConfig* before = FcConfigGetCurrent();
         QVERIFY(!ui::UseGameFontsOnly("/nonexistent/fonts", "/nonexistent/cache"));
         QCOMPARE(FcConfigGetCurrent(), before);
@@ -111,6 +123,39 @@ private Q_SLOTS:
         qunsetenv("FONTCONFIG_FILE");
         QVERIFY(!used);
         QCOMPARE(FcConfigGetCurrent(), before);
+    }
+
+    // A private configuration holding only these font directories, as a machine without
+    // fonts-ipafont-gothic might have: the best Japanese Gothic is chosen, never a brush or a
+    // Mincho face, though both cover Japanese.
+    void choosesTheBestJapaneseGothic_data() {
+        QTest::addColumn<QStringList>("dirs");
+        QTest::addColumn<QString>("family");
+        QTest::newRow("the designed family among others")
+            << QStringList{kKouzanBrush, kIpaMincho, kVlGothic, kIpaGothic} << "IPAPGothic";
+        QTest::newRow("VL Gothic beside brush and Mincho faces")
+            << QStringList{kKouzanBrush, kSosekiBrush, kIpaMincho, kVlGothic} << "VL PGothic";
+        QTest::newRow("only brush and Mincho faces")
+            << QStringList{kKouzanBrush, kSosekiBrush, kIpaMincho, kDejaVu} << "";
+    }
+
+    void choosesTheBestJapaneseGothic() {
+        QFETCH(QStringList, dirs);
+        QFETCH(QString, family);
+        QTemporaryDir cache;
+        QString xml = QStringLiteral("<fontconfig>");
+        for (const QString& dir : dirs) {
+            QVERIFY2(QFileInfo(dir).isDir(), qPrintable(dir + QStringLiteral(" is missing")));
+            xml += QStringLiteral("<dir>%1</dir>").arg(dir);
+        }
+        xml += QStringLiteral("<cachedir>%1</cachedir></fontconfig>").arg(cache.path());
+        FcConfig* config = FcConfigCreate();
+        QVERIFY(FcConfigParseAndLoadFromMemory(
+            config, reinterpret_cast<const FcChar8*>(xml.toUtf8().constData()), FcTrue));
+        QVERIFY(FcConfigBuildFonts(config));
+        const std::string chosen = ui::BestJapaneseGothic(config);
+        FcConfigDestroy(config);
+        QCOMPARE(QString::fromStdString(chosen), family);
     }
 
     void startUpListsTheGameFamilyAlone() {
@@ -134,7 +179,7 @@ private Q_SLOTS:
         ui::FormView view(game.form);
         QSet<char32_t> shown;
         auto collect = [&] {
-            for (const char32_t c : ShownText(view).toUcs4()) {
+            for (const char32_t c : testing::ShownText(view).toUcs4()) {
                 shown.insert(c);
             }
         };
