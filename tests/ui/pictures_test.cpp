@@ -2,6 +2,7 @@
 // orders and row padding, and damaged files turned into null images; and the pictures drawn at
 // other sizes: which rendition each size comes from, and kanji as sharp at 200 % as at 100 %.
 #include <QImageReader>
+#include <QPainter>
 #include <QPixmap>
 #include <QResource>
 #include <QtTest>
@@ -233,6 +234,32 @@ private Q_SLOTS:
             }
         }
         QVERIFY(checked > 1000);
+    }
+
+    // At 100 % a tile shows the stored picture's own pixels, inked on the tile's colour; nothing
+    // resamples them.
+    void designedSizeDrawsTheStoredPixels() {
+        Form1 form;
+        play::Connect(form);
+        ui::FormView view(form);
+        form.RaiseLoad();
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCOMPARE(view.Scale(), 1.0);
+        ui::PictureCache cache;
+        for (int slot = 0; slot < 9; ++slot) {
+            ui::PictureBoxWidget* tile = view.PaletteSlot(slot);
+            const QColor paper = ui::ToQColor(layout::kPaletteColours[slot]);
+            QImage want(40, 40, QImage::Format_RGB32);
+            want.fill(paper);
+            {
+                QPainter p(&want);
+                p.drawImage(0, 0, cache.Ink(PictureRef::Glyph(0, slot), ui::InkOn(paper)));
+            }
+            const QImage got = tile->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            // The border ring covers the outer pixels.
+            QCOMPARE(got.copy(2, 2, 36, 36), want.copy(2, 2, 36, 36));
+        }
     }
 
     // A kanji at 200 % has the same one-pixel grey band along its strokes' edges as at 100 %, so
