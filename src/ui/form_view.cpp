@@ -21,6 +21,7 @@ FormView::FormView(Form1& form, QWidget* parent)
       form_(form),
       aids_(form),
       widgets_(BuildWindow(form, cache_, *this, [this](ControlId id) { ButtonClicked(id); })),
+      focusRing_(new FocusRing(*this)),
       clock_(form) {
     setWindowTitle(FromUtf8(form_.Caption()));
     setAutoFillBackground(false);
@@ -30,6 +31,15 @@ FormView::FormView(Form1& form, QWidget* parent)
     flash_.setInterval(kFlashMs);
     connect(&flash_, &QTimer::timeout, this, &FormView::EndFlash);
     clock_.Sync();
+    since_.start();
+    for (PictureBoxWidget* cell : widgets_.cells) {
+        cell->SetNoteLegend(&aidPainter_.Legend());
+    }
+    // The cursor's lines are tinted only while the board holds the keyboard.
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        aids_.SetBoardFocus(FocusedCell() >= 0);
+        ShowAids();
+    });
     resize(DesignSize());
     setMinimumSize(MinimumClientSize(1.0));
     Relayout();
@@ -37,6 +47,8 @@ FormView::FormView(Form1& form, QWidget* parent)
 }
 
 FormView::~FormView() {
+    // Closing the window moves the focus once more, after the aids are gone.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     form_.SetListener(nullptr);
 }
 
@@ -44,6 +56,7 @@ void FormView::Relayout() {
     laidOut_ = size();
     geometry_ = Geometry::Fit(size());
     PlaceWidgets(widgets_, geometry_);
+    focusRing_->SetScale(geometry_.Scale());
     update();
 }
 
@@ -61,11 +74,25 @@ void FormView::paintEvent(QPaintEvent* /*event*/) {
 
 void FormView::ButtonClicked(ControlId id) {
     form_.Events().Raise(id, Event::Click);
+    // A new board puts the player on it; a number with no problem leaves the focus alone.
+    if (id.name == Ctl::Command1 && aids_.NewGame()) {
+        MoveCellFocus(aids_.Cursor());
+    }
     ShowAids();
 }
 
 void FormView::Press(QPoint twips, MouseButton button, int shift) {
+    const std::optional<ControlId> target = form_.HitTest(twips.x(), twips.y());
     form_.PointerPress(twips.x(), twips.y(), button, shift);
+    if (target && (target->name == Ctl::Picture1 || target->name == Ctl::Picture3)) {
+        MoveCellFocus(target->index);
+        // A right click notes the chosen kanji; the model sees only its MouseDown, as before.
+        if (button == MouseButton::Right && target->name == Ctl::Picture1) {
+            if (const std::optional<int> slot = aids_.ChosenSlot()) {
+                ToggleNote(target->index, *slot);
+            }
+        }
+    }
     ShowAids();
 }
 
@@ -74,7 +101,7 @@ void FormView::Release(QPoint twips, MouseButton button) {
     if (target && target->name == Ctl::Picture1) {
         const aids::Aids::CellClick click = aids_.BeginCellClick(target->index);
         form_.PointerRelease(twips.x(), twips.y(), button);
-        if (aids_.EndCellClick(click)) {
+        if (aids_.EndCellClick(click, since_.elapsed())) {
             flash_.start();
         }
     } else {
@@ -117,6 +144,21 @@ void FormView::MoveCellFocus(int index) {
     aids_.MoveCursor(index);
     widgets_.cells[index]->setFocusPolicy(Qt::StrongFocus);
     widgets_.cells[index]->setFocus(Qt::OtherFocusReason);
+    aids_.SetBoardFocus(FocusedCell() >= 0);
+    ShowAids();
+}
+
+void FormView::ToggleNote(int cell, int slot) {
+    if (aids_.ToggleNote(cell, slot)) {
+        ShowAids();
+    }
+}
+
+void FormView::OpenHelp() {
+    if (help_ == nullptr) {
+        help_ = new HelpWindow(form_, this);
+    }
+    help_->Open();
 }
 
 void FormView::keyPressEvent(QKeyEvent* event) {
@@ -144,6 +186,12 @@ void FormView::keyPressEvent(QKeyEvent* event) {
             Release(centre, MouseButton::Left);
             return;
         }
+        case KeyAction::Kind::ToggleNote:
+            ToggleNote(aids_.Cursor(), action.target);
+            return;
+        case KeyAction::Kind::Help:
+            OpenHelp();
+            return;
         case KeyAction::Kind::None:
             QWidget::keyPressEvent(event);
             return;

@@ -2,6 +2,7 @@
 // the input translated into control events, the model's changes and the player aids.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -9,8 +10,10 @@
 
 #include "aid_painting.h"
 #include "aids/aids.h"
+#include "focus_ring.h"
 #include "game_clock.h"
 #include "geometry.h"
+#include "help_window.h"
 #include "label_widget.h"
 #include "picture_box_widget.h"
 #include "pictures.h"
@@ -40,10 +43,13 @@ public:
     LabelWidget* LabelFor(Ctl name) const { return widgets_.Label(name); }
     QLineEdit* TextBoxFor(Ctl name) const { return widgets_.TextBox(name); }
     QPushButton* ButtonFor(Ctl name) const { return widgets_.Button(name); }
-    const aids::Aids& Aids() const { return aids_; }
+    const aids::Aids& PlayerAids() const { return aids_; }
+    const FocusRing& ControlFocusRing() const { return *focusRing_; }
+    // The help window, once F1 has opened it.
+    const HelpWindow* Help() const { return help_; }
 
     // The miss flash lasts this long; the flash timer ends it.
-    static constexpr int kFlashMs = 300;
+    static constexpr int kFlashMs = aids::Aids::kFlashMs;
     const QTimer& FlashTimer() const { return flash_; }
     const QTimer& GameTimer() const { return clock_.Timer(); }
     GameClock& Clock() { return clock_; }
@@ -73,6 +79,8 @@ private:
     void Release(QPoint twips, MouseButton button);
     int FocusedCell() const;
     void MoveCellFocus(int index);
+    void ToggleNote(int cell, int slot);
+    void OpenHelp();
 
     Form1& form_;
     aids::Aids aids_;
@@ -82,8 +90,12 @@ private:
     Geometry geometry_;
     QSize laidOut_;  // the size the controls were last placed for
 
+    FocusRing* focusRing_;
+    HelpWindow* help_ = nullptr;  // made when first asked for
+
     GameClock clock_;
     QTimer flash_;
+    QElapsedTimer since_;  // when misses happen, to pace their flashes
 };
 
 }  // namespace jikaban::ui

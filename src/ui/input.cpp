@@ -1,6 +1,8 @@
 // Translation of Qt's mouse buttons, modifiers and keys into the game's terms.
 #include "input.h"
 
+#include "aids/aids.h"
+
 namespace jikaban::ui {
 
 MouseButton ToButton(Qt::MouseButton b) {
@@ -23,22 +25,31 @@ KeyAction ReadKey(int key, Qt::KeyboardModifiers modifiers, int cursor) {
     using Kind = KeyAction::Kind;
     // Keys 1 to 9 choose a palette slot exactly as a click on it does.
     const bool plain = !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (plain && key >= Qt::Key_1 && key <= Qt::Key_9) {
+    const bool digit = key >= Qt::Key_1 && key <= Qt::Key_9;
+    if (plain && digit) {
         return {Kind::ChooseSlot, key - Qt::Key_1};
+    }
+    if (key == Qt::Key_F1) {
+        return {Kind::Help, 0};
     }
     if (cursor < 0) {
         return {};
     }
-    const int row = cursor / 9, column = cursor % 9;
+    // Ctrl with a digit notes that slot's kanji on the cursor's cell.
+    if (digit && modifiers.testFlag(Qt::ControlModifier) &&
+        !(modifiers & (Qt::AltModifier | Qt::MetaModifier))) {
+        return {Kind::ToggleNote, key - Qt::Key_1};
+    }
+    using aids::Direction;
     switch (key) {
         case Qt::Key_Left:
-            return {Kind::MoveCursor, row * 9 + (column + 8) % 9};
+            return {Kind::MoveCursor, aids::Neighbour(cursor, Direction::Left)};
         case Qt::Key_Right:
-            return {Kind::MoveCursor, row * 9 + (column + 1) % 9};
+            return {Kind::MoveCursor, aids::Neighbour(cursor, Direction::Right)};
         case Qt::Key_Up:
-            return {Kind::MoveCursor, (row + 8) % 9 * 9 + column};
+            return {Kind::MoveCursor, aids::Neighbour(cursor, Direction::Up)};
         case Qt::Key_Down:
-            return {Kind::MoveCursor, (row + 1) % 9 * 9 + column};
+            return {Kind::MoveCursor, aids::Neighbour(cursor, Direction::Down)};
         case Qt::Key_Space:
         case Qt::Key_Return:
         case Qt::Key_Enter:

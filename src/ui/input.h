@@ -16,9 +16,12 @@ int ToShift(Qt::KeyboardModifiers modifiers);
 
 // What a key pressed outside the text boxes asks for.
 struct KeyAction {
-    enum class Kind { None, ChooseSlot, MoveCursor, Place };
+    enum class Kind { None, ChooseSlot, MoveCursor, Place, ToggleNote, Help };
     Kind kind = Kind::None;
-    int target = 0;  // the palette slot, the cell to move to, or the cell to place in
+    // The palette slot to choose or to note on the cursor's cell, the cell to move to, or the
+    // cell to place in.
+    int target = 0;
+    friend bool operator==(const KeyAction&, const KeyAction&) = default;
 };
 // `cursor` is the cell holding keyboard focus, or -1 when focus is elsewhere.
 KeyAction ReadKey(int key, Qt::KeyboardModifiers modifiers, int cursor);

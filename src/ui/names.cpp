@@ -3,12 +3,16 @@
 
 namespace jikaban::ui {
 
-QString CellName(int index, PictureRef picture) {
+QString CellName(int index, PictureRef picture, const QStringList& notes) {
     const puzzle::GlyphInfo* g = GlyphOf(picture);
-    return QStringLiteral("%1行%2列 %3")
-        .arg(index / 9 + 1)
-        .arg(index % 9 + 1)
-        .arg(g != nullptr ? FromUtf8(g->kanji) : QStringLiteral("空き"));
+    QString name = QStringLiteral("%1行%2列 %3")
+                       .arg(index / 9 + 1)
+                       .arg(index % 9 + 1)
+                       .arg(g != nullptr ? FromUtf8(g->kanji) : QStringLiteral("空き"));
+    if (!notes.isEmpty()) {
+        name += QStringLiteral(" メモ ") + notes.join(QLatin1Char(' '));
+    }
+    return name;
 }
 
 QString PaletteToolTip(const Form1& form, const aids::Aids& aids, int slot) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <string_view>
 
 #include "aids/aids.h"
@@ -23,8 +24,9 @@ inline const puzzle::GlyphInfo* GlyphOf(PictureRef ref) {
     return &puzzle::kGlyphSets[ref.GlyphSet()][ref.GlyphSlot()];
 }
 
-// A board cell: its row, its column and its kanji (「3行4列 空き」).
-QString CellName(int index, PictureRef picture);
+// A board cell: its row, its column, its kanji, and the kanji noted on it
+// (「3行4列 空き メモ 梅 桜」).
+QString CellName(int index, PictureRef picture, const QStringList& notes = {});
 
 // Tooltip of a palette slot: its kanji, readings, and how many are still to be placed.
 QString PaletteToolTip(const Form1& form, const aids::Aids& aids, int slot);

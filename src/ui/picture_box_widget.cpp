@@ -14,11 +14,11 @@ PictureBoxWidget::PictureBoxWidget(const PictureBox& box, Kind kind, PictureCach
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void PictureBoxWidget::SetRings(const Rings& rings) {
-    if (rings_ == rings) {
+void PictureBoxWidget::SetMarks(const TileMarks& marks) {
+    if (marks_ == marks) {
         return;
     }
-    rings_ = rings;
+    marks_ = marks;
     update();
 }
 
@@ -50,7 +50,8 @@ void PictureBoxWidget::paintEvent(QPaintEvent* /*event*/) {
     if (kind_ != Kind::Tile) {
         return;
     }
-    PaintRings(p, area, rings_, hasFocus(), scale_);
+    static const NoteLegend kNoLegend;
+    PaintMarks(p, area, marks_, hasFocus(), scale_, legend_ != nullptr ? *legend_ : kNoLegend);
 }
 
 void PictureBoxWidget::focusInEvent(QFocusEvent* event) {

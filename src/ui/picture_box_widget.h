@@ -12,13 +12,15 @@ namespace jikaban::ui {
 class PictureBoxWidget : public QWidget {
     Q_OBJECT
 public:
-    enum class Kind { Tile, Plain };  // Tile: cells, overlays and palette get borders and rings
+    enum class Kind { Tile, Plain };  // Tile: cells, overlays and palette get borders and marks
 
     PictureBoxWidget(const PictureBox& box, Kind kind, PictureCache& cache, QWidget* parent);
 
     void SetScale(double scale) { scale_ = scale; }
-    void SetRings(const Rings& rings);
-    const Rings& CurrentRings() const { return rings_; }
+    // The aids' marks, and how notes look; the legend must outlive the widget.
+    void SetMarks(const TileMarks& marks);
+    const TileMarks& Marks() const { return marks_; }
+    void SetNoteLegend(const NoteLegend* legend) { legend_ = legend; }
     const PictureBox& Box() const { return box_; }
 
 protected:
@@ -31,7 +33,8 @@ private:
     Kind kind_;
     PictureCache& cache_;
     double scale_ = 1.0;
-    Rings rings_;
+    TileMarks marks_;
+    const NoteLegend* legend_ = nullptr;
 };
 
 }  // namespace jikaban::ui

@@ -9,10 +9,13 @@
 #include <QtTest>
 #include <memory>
 
+#include "../game_fixture.h"
+#include "aids/aids.h"
 #include "play/handlers.h"
 #include "puzzle/problems.h"
 #include "ui/appearance.h"
 #include "ui/form_view.h"
+#include "ui/input.h"
 #include "window/form.h"
 #include "window/layout.h"
 
@@ -46,12 +49,30 @@ class FormViewTest : public QObject {
 
 private:
     std::unique_ptr<Form1> form_;
+    testing::CountingBeeper testing_beeper_;
+    static int kProblem1Solution(int cell) { return puzzle::kProblem1.solution[cell]; }
     std::unique_ptr<ui::FormView> view_;
 
     void Click(QWidget* w, QPoint pos = QPoint()) { QTest::mouseClick(w, Qt::LeftButton, {}, pos); }
     void ChooseSlot(int slot) { Click(view_->PaletteSlot(slot)); }
     void Key(int key) { QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key)); }
     QString Label3() const { return view_->LabelFor(Ctl::Label3)->text(); }
+    void RightClick(QWidget* w, QPoint pos = QPoint()) {
+        QTest::mouseClick(w, Qt::RightButton, {}, pos);
+    }
+    void Activate() {
+        QApplication::setActiveWindow(view_.get());
+        QVERIFY(QTest::qWaitForWindowActive(view_.get()));
+    }
+    // The miss count box's background, beside its digits.
+    QColor CountBoxColour() const {
+        QLineEdit* count = view_->TextBoxFor(Ctl::Text2);
+        return count->grab().toImage().pixelColor(3, count->height() / 2);
+    }
+    // Colour of the pixel at (x, y) of a cell as drawn now.
+    QColor CellPixel(int cell, int x, int y) const {
+        return view_->Cell(cell)->grab().toImage().pixelColor(x, y);
+    }
 
 private Q_SLOTS:
     void initTestCase() { ui::InstallFontSubstitution(); }
@@ -150,10 +171,12 @@ private Q_SLOTS:
             QVERIFY(view_->Overlay(i)->isHidden());
         }
         // What the player sees: an empty cell is plain grey, a given shows its palette colour.
-        const QImage empty = view_->Cell(2)->grab().toImage();
+        // (Cell 13 lies outside the row, column and block of the cursor, which tint theirs.)
+        const QImage empty = view_->Cell(13)->grab().toImage();
         QCOMPARE(empty.pixelColor(20, 20), QColor(192, 192, 192));
-        const QImage given = view_->Cell(0)->grab().toImage();
-        QCOMPARE(given.pixelColor(5, 5), PaletteColour(3));
+        // (Cell 1 rather than cell 0, which the cursor's ring now marks.)
+        const QImage given = view_->Cell(1)->grab().toImage();
+        QCOMPARE(given.pixelColor(5, 5), PaletteColour(0));
         QVERIFY(view_->GameTimer().isActive());
         QCOMPARE(view_->GameTimer().interval(), 1000);
         QCOMPARE(view_->TextBoxFor(Ctl::Text3)->text(), QStringLiteral(" 0: 0: 0"));
@@ -248,18 +271,18 @@ private Q_SLOTS:
         const puzzle::Problem& p = puzzle::kProblem1;
         ChooseSlot(0);  // palette number 1
         for (int i = 0; i < kCellCount; ++i) {
-            QCOMPARE(view_->Cell(i)->CurrentRings().highlight, p.givens[i] == 1);
+            QCOMPARE(view_->Cell(i)->Marks().highlight, p.givens[i] == 1);
         }
-        QVERIFY(!view_->PaletteSlot(0)->CurrentRings().done);
+        QVERIFY(!view_->PaletteSlot(0)->Marks().done);
         for (int i = 0; i < kCellCount; ++i) {
             if (p.givens[i] == 0 && p.solution[i] == 1) {
                 Click(view_->Cell(i));
             }
         }
-        QVERIFY(view_->PaletteSlot(0)->CurrentRings().done);
-        QVERIFY(!view_->PaletteSlot(1)->CurrentRings().done);
+        QVERIFY(view_->PaletteSlot(0)->Marks().done);
+        QVERIFY(!view_->PaletteSlot(1)->Marks().done);
         for (int i = 0; i < kCellCount; ++i) {
-            QCOMPARE(view_->Cell(i)->CurrentRings().highlight, p.solution[i] == 1);
+            QCOMPARE(view_->Cell(i)->Marks().highlight, p.solution[i] == 1);
         }
         QVERIFY(view_->PaletteToolTip(0).contains(QStringLiteral("あと0個")));
         QVERIFY(view_->PaletteToolTip(1).startsWith(QStringLiteral("桜（さくら")));
@@ -286,14 +309,21 @@ private Q_SLOTS:
         ChooseSlot(0);
         Click(view_->Cell(2));
         QCOMPARE(form_->MissCount, 1);
-        QVERIFY(view_->Cell(2)->CurrentRings().flash);
+        QVERIFY(view_->Cell(2)->Marks().flash);
         QVERIFY(view_->FlashTimer().isActive());
         QCOMPARE(view_->FlashTimer().interval(), ui::FormView::kFlashMs);
         const QImage flashing = view_->Cell(2)->grab().toImage();
         QCOMPARE(flashing.pixelColor(1, 20), QColor(230, 0, 0));
+        // Across the whole tile, and on the miss count too.
+        const QColor middle = flashing.pixelColor(20, 20);
+        QVERIFY2(middle.red() > 200 && middle.green() < 120, qPrintable(middle.name()));
+        const QColor count = CountBoxColour();
+        QVERIFY2(count.red() > 200 && count.green() < 60, qPrintable(count.name()));
         view_->EndFlash();  // what the timer does when it fires
-        QVERIFY(!view_->Cell(2)->CurrentRings().flash);
+        QVERIFY(!view_->Cell(2)->Marks().flash);
         QCOMPARE(view_->Cell(2)->grab().toImage().pixelColor(2, 20), QColor(192, 192, 192));
+        QCOMPARE(view_->Cell(2)->grab().toImage().pixelColor(20, 20), QColor(192, 192, 192));
+        QCOMPARE(CountBoxColour(), QColor(255, 255, 255));
     }
 
     void deviceRatioTwoDrawsTwiceThePixels() {
@@ -341,10 +371,7 @@ private Q_SLOTS:
         QCOMPARE(text1->text(), QStringLiteral("1"));
         Key(Qt::Key_Return);  // 問題セット
         QCOMPARE(form_->Picture1[2].BackColor(), EmptyCellColour);
-        for (int n = 0; n < 5; ++n) {
-            Key(Qt::Key_Tab);
-        }
-        QCOMPARE(QApplication::focusWidget(), view_->Cell(0));
+        QCOMPARE(QApplication::focusWidget(), view_->Cell(0));  // the new board takes the keys
         const puzzle::Problem& p = puzzle::kProblem1;
         int at = 0;
         for (int i = 0; i < kCellCount; ++i) {
@@ -377,6 +404,236 @@ private Q_SLOTS:
         QCOMPARE(view_->PaletteSlot(9)->accessibleName(), QStringLiteral("選択した漢字 藤"));
         Click(view_->Cell(2));
         QCOMPARE(view_->Cell(2)->accessibleName(), QStringLiteral("1行3列 藤"));
+    }
+
+    // What a key outside the text boxes asks for, with the board's cursor at cell 10 or with the
+    // focus elsewhere (-1).
+    void keysReadAsTheirActions_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("target");
+        using K = ui::KeyAction::Kind;
+        const int ctrl = Qt::ControlModifier, none = Qt::NoModifier;
+        QTest::newRow("3 chooses slot 2")
+            << int(Qt::Key_3) << none << -1 << int(K::ChooseSlot) << 2;
+        QTest::newRow("Ctrl+3 notes slot 2")
+            << int(Qt::Key_3) << ctrl << 10 << int(K::ToggleNote) << 2;
+        QTest::newRow("Ctrl+9 notes slot 8")
+            << int(Qt::Key_9) << ctrl << 10 << int(K::ToggleNote) << 8;
+        QTest::newRow("Ctrl+3 off the board") << int(Qt::Key_3) << ctrl << -1 << int(K::None) << 0;
+        QTest::newRow("Ctrl+Alt+3")
+            << int(Qt::Key_3) << int(ctrl | Qt::AltModifier) << 10 << int(K::None) << 0;
+        QTest::newRow("left wraps") << int(Qt::Key_Left) << none << 9 << int(K::MoveCursor) << 17;
+        QTest::newRow("down") << int(Qt::Key_Down) << none << 10 << int(K::MoveCursor) << 19;
+        QTest::newRow("space places") << int(Qt::Key_Space) << none << 10 << int(K::Place) << 10;
+        QTest::newRow("F1 anywhere") << int(Qt::Key_F1) << none << -1 << int(K::Help) << 0;
+    }
+
+    void keysReadAsTheirActions() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, cursor);
+        QFETCH(int, kind);
+        QFETCH(int, target);
+        const ui::KeyAction got = ui::ReadKey(key, Qt::KeyboardModifiers(modifiers), cursor);
+        QCOMPARE(int(got.kind), kind);
+        QCOMPARE(got.target, target);
+    }
+
+    void rightClickTogglesANoteAndChangesNothingElse() {
+        testing_beeper_.count = 0;
+        Click(view_->ButtonFor(Ctl::Command1));
+        form_->SetBeeper(&testing_beeper_);
+        const aids::Aids& aids = view_->PlayerAids();
+        RightClick(view_->Cell(2));  // no kanji chosen yet: nothing to note
+        QCOMPARE(aids.Notes(2), 0u);
+        ChooseSlot(5);
+        RightClick(view_->Cell(2));
+        ChooseSlot(0);
+        RightClick(view_->Cell(2));
+        QCOMPARE(aids.Notes(2), (1u << 0) | (1u << 5));
+        RightClick(view_->Cell(0));  // a given takes no note
+        QCOMPARE(aids.Notes(0), 0u);
+        QCOMPARE(view_->Cell(2)->accessibleName(), QStringLiteral("1行3列 空き メモ 梅 藤"));
+        // Slot 0 in the top left of the cell's 3 × 3 grid, slot 5 at the right of its middle row.
+        QCOMPARE(CellPixel(2, 3, 3), PaletteColour(0));
+        QCOMPARE(CellPixel(2, 28, 15), PaletteColour(5));
+        // Never a Click: no miss, no beep, no count, no cell changed.
+        QCOMPARE(form_->MissCount, 0);
+        QCOMPARE(view_->TextBoxFor(Ctl::Text2)->text(), QStringLiteral("0"));
+        QCOMPARE(testing_beeper_.count, 0);
+        QCOMPARE(form_->Picture1[2].BackColor(), EmptyCellColour);
+        RightClick(view_->Cell(2));  // slot 0 again: taken away
+        QCOMPARE(aids.Notes(2), 1u << 5);
+        QCOMPARE(view_->Cell(2)->accessibleName(), QStringLiteral("1行3列 空き メモ 藤"));
+        ChooseSlot(5);
+        Click(view_->Cell(2));  // the right kanji clears the cell's notes
+        QCOMPARE(aids.Notes(2), 0u);
+        QCOMPARE(view_->Cell(2)->accessibleName(), QStringLiteral("1行3列 藤"));
+        form_->SetBeeper(view_.get());
+    }
+
+    void ctrlDigitNotesOnTheCursorCell() {
+        Activate();
+        view_->TextBoxFor(Ctl::Text1)->setFocus();
+        Key(Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), view_->Cell(0));
+        Key(Qt::Key_Right);
+        Key(Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_6, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(view_->PlayerAids().Notes(2), (1u << 5) | (1u << 1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_6, Qt::ControlModifier);
+        QCOMPARE(view_->PlayerAids().Notes(2), 1u << 1);
+        QCOMPARE(view_->Cell(2)->accessibleName(), QStringLiteral("1行3列 空き メモ 桜"));
+        // A note chooses nothing and counts nothing.
+        QCOMPARE(form_->Picture2[9].BackColor(), layout::kSelectionStartColour);
+        QCOMPARE(form_->MissCount, 0);
+    }
+
+    void newBoardTakesTheFocus_data() {
+        QTest::addColumn<bool>("byEnter");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<bool>("toBoard");
+        QTest::newRow("click, problem 1") << false << QStringLiteral("1") << true;
+        QTest::newRow("Enter, problem 2") << true << QStringLiteral("2") << true;
+        QTest::newRow("click, no problem 3") << false << QStringLiteral("3") << false;
+        QTest::newRow("Enter, no problem 3") << true << QStringLiteral("3") << false;
+    }
+
+    void newBoardTakesTheFocus() {
+        QFETCH(bool, byEnter);
+        QFETCH(QString, number);
+        QFETCH(bool, toBoard);
+        Activate();
+        QLineEdit* text1 = view_->TextBoxFor(Ctl::Text1);
+        text1->setFocus();
+        text1->selectAll();
+        QTest::keyClicks(text1, number);
+        QWidget* before = byEnter ? static_cast<QWidget*>(text1) : view_->ButtonFor(Ctl::Command1);
+        if (byEnter) {
+            Key(Qt::Key_Return);
+        } else {
+            view_->ButtonFor(Ctl::Command1)->setFocus();
+            Click(view_->ButtonFor(Ctl::Command1));
+        }
+        QCOMPARE(QApplication::focusWidget(), toBoard ? view_->Cell(0) : before);
+        if (!toBoard) {
+            return;
+        }
+        // The keys now play: 5 chooses, Down moves, Space places; the number stays.
+        Key(Qt::Key_5);
+        Key(Qt::Key_Down);
+        Key(Qt::Key_Space);
+        QCOMPARE(text1->text(), number);
+        QCOMPARE(QApplication::focusWidget(), view_->Cell(9));
+        QCOMPARE(form_->Picture2[9].BackColor(), layout::kPaletteColours[4]);
+    }
+
+    void clickMovesTheCursor() {
+        Activate();
+        Click(view_->ButtonFor(Ctl::Command1));
+        ChooseSlot(0);
+        Click(view_->Cell(13));  // 梅 belongs here
+        QCOMPARE(QApplication::focusWidget(), view_->Cell(13));
+        Key(Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), view_->Cell(14));
+        RightClick(view_->Cell(30));  // a right click, even on a given, moves it too
+        QCOMPARE(QApplication::focusWidget(), view_->Cell(30));
+        ChooseSlot(kProblem1Solution(3) - 1);
+        Key(Qt::Key_Up);
+        Key(Qt::Key_Up);
+        Key(Qt::Key_Up);
+        Key(Qt::Key_Space);  // cell 3, three up from where the last click left the cursor
+        QCOMPARE(form_->Picture1[3].BackColor(), layout::kPaletteColours[kProblem1Solution(3) - 1]);
+        QCOMPARE(form_->MissCount, 0);
+    }
+
+    // Drawing only: the chosen tile, the givens, the cursor's lines, the ended board.
+    void theBoardShowsItsStateAtAGlance() {
+        Activate();
+        Click(view_->ButtonFor(Ctl::Command1));
+        ChooseSlot(3);
+        for (int k = 0; k < 9; ++k) {
+            QCOMPARE(view_->PaletteSlot(k)->Marks().chosen, k == 3);
+        }
+        const QImage chosen = view_->PaletteSlot(3)->grab().toImage();
+        QCOMPARE(chosen.pixelColor(1, 20), QColor(0, 0, 0));
+        QCOMPARE(chosen.pixelColor(5, 20), QColor(255, 255, 255));
+        // A given is marked in its top right corner, a placed kanji is not.
+        ChooseSlot(5);
+        Click(view_->Cell(2));
+        ChooseSlot(7);  // neither cell ringed as holding the chosen kanji
+        const int right = view_->Cell(0)->width() - 2;
+        QCOMPARE(CellPixel(0, right, 1), QColor(0, 0, 0));
+        QCOMPARE(CellPixel(2, right, 1), PaletteColour(5));
+        // The cursor stands on cell 2: the empty cells of its row, column and block are tinted,
+        // plainly grey still; others are not.
+        const QColor tinted = CellPixel(4, 20, 20);
+        QVERIFY2(tinted != QColor(192, 192, 192) && std::abs(tinted.red() - 192) < 24 &&
+                     std::abs(tinted.blue() - 192) < 24,
+                 qPrintable(tinted.name()));
+        QCOMPARE(CellPixel(20, 20, 20), tinted);  // same block
+        QCOMPARE(CellPixel(13, 20, 20), QColor(192, 192, 192));
+        // Ten misses end the game: the unfilled cells are veiled until a new board.
+        for (int n = 0; n < 10; ++n) {
+            Click(view_->Cell(3));
+        }
+        view_->EndFlash();
+        QVERIFY(view_->Cell(13)->Marks().veil);
+        QVERIFY(CellPixel(13, 20, 20).red() > 225);
+        QVERIFY(!view_->Cell(0)->Marks().veil);
+        Click(view_->ButtonFor(Ctl::Command1));
+        QVERIFY(!view_->Cell(13)->Marks().veil);
+    }
+
+    void focusRingsEveryControlInTwoTones() {
+        Activate();
+        Click(view_->ButtonFor(Ctl::Command1));
+        RightClick(view_->Cell(14));  // a blue given
+        QCOMPARE(QApplication::focusWidget(), view_->Cell(14));
+        QCOMPARE(CellPixel(14, 20, 5), QColor(0, 0, 0));
+        QCOMPARE(CellPixel(14, 20, 7), QColor(255, 255, 255));
+        QCOMPARE(CellPixel(14, 5, 20), QColor(0, 0, 0));
+        // The olive 問題セット and every other button and text box get the same ring.
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 view_->ButtonFor(Ctl::Command1), view_->ButtonFor(Ctl::Command2),
+                 view_->ButtonFor(Ctl::Command3), view_->TextBoxFor(Ctl::Text1)}) {
+            w->setFocus(Qt::TabFocusReason);
+            QCOMPARE(view_->ControlFocusRing().Target(), w);
+            const QImage shot = view_->grab(w->geometry()).toImage();
+            QCOMPARE(shot.pixelColor(0, shot.height() / 2), QColor(0, 0, 0));
+            QCOMPARE(shot.pixelColor(1, shot.height() / 2), QColor(0, 0, 0));
+            QCOMPARE(shot.pixelColor(2, shot.height() / 2), QColor(255, 255, 255));
+            QCOMPARE(shot.pixelColor(3, shot.height() / 2), QColor(255, 255, 255));
+        }
+        QVERIFY(!view_->Cell(14)->hasFocus());
+        QCOMPARE(CellPixel(14, 5, 20), PaletteColour(1));
+        view_->Cell(14)->setFocus();
+        QCOMPARE(view_->ControlFocusRing().Target(), nullptr);
+        QVERIFY(view_->ControlFocusRing().isHidden());
+    }
+
+    void f1OpensHelpWithTheProblemsKanji() {
+        Activate();
+        view_->TextBoxFor(Ctl::Text1)->setText(QStringLiteral("2"));
+        form_->Text1.SetText("2");
+        Click(view_->ButtonFor(Ctl::Command1));
+        Key(Qt::Key_F1);
+        const ui::HelpWindow* help = view_->Help();
+        QVERIFY(help != nullptr);
+        QVERIFY(help->isVisible());
+        QVERIFY(!help->isModal());
+        const QString text = help->Text().text();
+        for (const char* kanji : {"松", "まつ", "樫", "かし", "右クリック", "Ctrl+1"}) {
+            QVERIFY2(text.contains(QString::fromUtf8(kanji)), kanji);
+        }
+        QVERIFY(view_->GameTimer().isActive());
+        QTest::keyClick(const_cast<ui::HelpWindow*>(help), Qt::Key_Escape);
+        QVERIFY(!help->isVisible());
+        QVERIFY(view_->GameTimer().isActive());
     }
 
     // The tiles' tooltips and names are remade only when what they say changes; they must still
