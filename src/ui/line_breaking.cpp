@@ -9,25 +9,6 @@
 namespace jikaban::ui {
 namespace {
 
-// Characters no line may start with: closing brackets and punctuation, small kana, the
-// prolonged sound mark and iteration marks.
-constexpr char16_t kNoLineStart[] =
-    u")]}）〕］｝〉》」』】〙〗〟’”｠»"
-    u"、。，．,.・：；:;！？!?‐゠–〜～"
-    u"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶㇰㇱㇲㇳㇴㇵㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿ"
-    u"ーヽヾゝゞ々〻";
-// Characters no line may end with: opening brackets.
-constexpr char16_t kNoLineEnd[] = u"([{（〔［｛〈《「『【〘〖〝‘“｟«";
-
-bool In(const char16_t* set, QChar c) {
-    for (const char16_t* s = set; *s != 0; ++s) {
-        if (*s == c.unicode()) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // Letters and digits, full width or not: a run of them reads as one word.
 bool IsWordChar(QChar c) {
     const char16_t u = c.unicode();
@@ -42,20 +23,12 @@ bool IsKatakana(QChar c) {
            (u >= u'ｦ' && u <= u'ﾟ');
 }
 
+// Unicode's line breaking already keeps closing punctuation, small kana and the prolonged sound
+// mark off the start of a line and opening brackets off its end, but breaks between any two
+// ideographic characters, full-width digits and letters among them.
 bool MayBreakAt(const QString& text, qsizetype i) {
-    if (In(kNoLineStart, text[i]) || In(kNoLineEnd, text[i - 1])) {
-        return false;
-    }
-    if ((IsWordChar(text[i - 1]) && IsWordChar(text[i])) ||
-        (IsKatakana(text[i - 1]) && IsKatakana(text[i]))) {
-        return false;
-    }
-    // A clock reading such as " 0: 1:-1" holds spaces and signs after its colons.
-    qsizetype k = i - 1;
-    while (k > 0 && text[k].isSpace()) {
-        --k;
-    }
-    return text[k] != u':' && text[k] != u'：';
+    return !(IsWordChar(text[i - 1]) && IsWordChar(text[i])) &&
+           !(IsKatakana(text[i - 1]) && IsKatakana(text[i]));
 }
 
 }  // namespace

@@ -18,9 +18,9 @@ enum class LineFill {
 };
 
 // Breaks `text` into lines no wider than `width` pixels in `font`, wherever Unicode allows a
-// break except: before closing punctuation and small kana, after opening brackets (kinsoku),
-// inside a run of letters and digits (「９Ｘ９」, 「１０」) or of katakana (「ブロック」), and
-// inside a clock reading. A piece wider than `width` that has no break gets a line of its own.
+// break (which keeps closing punctuation and small kana off the start of a line and opening
+// brackets off its end) except inside a run of letters and digits (「９Ｘ９」, 「１０」) or of
+// katakana (「ブロック」). A piece wider than `width` that has no break gets a line of its own.
 std::vector<TextLine> BreakLines(const QString& text, const QFont& font, double width,
                                  LineFill fill);
 

@@ -16,6 +16,8 @@
 #include "ui/appearance.h"
 #include "ui/form_view.h"
 #include "ui/input.h"
+#include "ui/label_widget.h"
+#include "ui/window_placement.h"
 #include "window/form.h"
 #include "window/layout.h"
 
@@ -153,6 +155,64 @@ private Q_SLOTS:
         }
         QVERIFY(view_->LabelFor(Ctl::Label1)->Stretch() < 100);
         QCOMPARE(view_->LabelFor(Ctl::Label6)->Stretch(), 100);  // the rules text wraps instead
+    }
+
+    // The tenth miss's message at 100 % and 200 %: the same even lines at both sizes (never
+    // 「す。」 alone), none opening with a closing mark, each within the label.
+    void tenMissMessageSetsEvenLines() {
+        Click(view_->ButtonFor(Ctl::Command1));
+        ChooseSlot(0);
+        for (int miss = 0; miss < 10; ++miss) {
+            Click(view_->Cell(2));
+        }
+        QCOMPARE(Label3(), QStringLiteral("お手つきを１０回したのでやり直しです。"));
+        QStringList atDesign;
+        for (const double scale : {1.0, 2.0}) {
+            view_->resize(ui::FormView::DesignSize() * scale);
+            const ui::LabelWidget* label = view_->LabelFor(Ctl::Label3);
+            const QFontMetricsF metrics(label->font());
+            QStringList lines;
+            double shortest = label->width(), longest = 0;
+            for (const ui::TextLine& line : label->Lines()) {
+                lines << line.text;
+                QVERIFY2(!line.text.startsWith(u'。') && !line.text.startsWith(u'、'),
+                         qPrintable(line.text));
+                const double width = metrics.horizontalAdvance(line.text);
+                QVERIFY2(width <= label->width(), qPrintable(line.text));
+                shortest = std::min(shortest, width);
+                longest = std::max(longest, width);
+            }
+            QCOMPARE(lines.size(), 2);
+            QCOMPARE(lines.join(QString()), Label3());
+            QVERIFY2(shortest >= 0.75 * longest, qPrintable(lines.join(u'|')));
+            if (scale == 1.0) {
+                atDesign = lines;
+            } else {
+                QCOMPARE(lines, atDesign);
+            }
+        }
+    }
+
+    // Below three quarters of the design the kanji and captions stop reading well: the window
+    // shrinks no further, and there the rules text keeps its designed lines, 「９Ｘ９」 whole.
+    void shrinksNoFurtherThanReadable() {
+        QStringList designed;
+        for (const ui::TextLine& line : view_->LabelFor(Ctl::Label6)->Lines()) {
+            designed << line.text;
+        }
+        view_->resize(200, 150);
+        QCOMPARE(view_->size(), ui::MinimumClientSize(1.0));
+        QVERIFY(view_->Scale() >= 0.75);
+        const ui::LabelWidget* rules = view_->LabelFor(Ctl::Label6);
+        const QFontMetricsF metrics(rules->font());
+        QStringList lines;
+        for (const ui::TextLine& line : rules->Lines()) {
+            lines << line.text;
+            QVERIFY2(metrics.horizontalAdvance(line.text) <= rules->width(), qPrintable(line.text));
+        }
+        QCOMPARE(lines, designed);
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines[1].startsWith(QStringLiteral("９Ｘ９")));
     }
 
     void startShowsTheStandingClock() {
