@@ -54,9 +54,14 @@ def main():
             proc.kill()
             print("the game's window did not appear", file=sys.stderr)
             return 1
-        # python-xlib reads WM_CLASS as Latin-1; Qt writes it in UTF-8.
-        instance, klass = (s.encode("latin-1").decode("utf-8") for s in window.get_wm_class())
+        # WM_CLASS is Latin-1 text, as python-xlib and desktops read it: a name in UTF-8 would
+        # arrive as other characters, so the class must be ASCII to match anything.
+        instance, klass = window.get_wm_class()
         print(f"window 0x{window.id:x}: WM_CLASS {instance!r} {klass!r}")
+        if not (instance + klass).isascii():
+            print("WM_CLASS is not ASCII", file=sys.stderr)
+            proc.kill()
+            return 1
         if (klass != wm_class) if wm_class is not None else (instance != desktop_id):
             print(f"WM_CLASS does not lead to {desktop_file}", file=sys.stderr)
             proc.kill()

@@ -8,6 +8,7 @@ JIKABAN_GAME_PACKAGES=(
   fonts-ipafont-gothic fonts-dejavu-core
   # the beep: libcanberra (loaded at run time), its sound-server backend and the bell sound
   libcanberra-dev libcanberra-pulse sound-theme-freedesktop
+  qt6-translations-l10n  # Qt's own texts (the number box's menu) in Japanese
 )
 
 # What building and running every test needs, on top of the game's.

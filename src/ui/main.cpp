@@ -2,12 +2,15 @@
 #include <QApplication>
 #include <QStyleFactory>
 #include <cstdio>
+#include <optional>
 
 #include "appearance.h"
 #include "desktop_beeper.h"
+#include "display_check.h"
 #include "font_setup.h"
 #include "form_view.h"
 #include "play/handlers.h"
+#include "qt_japanese.h"
 #include "window/form.h"
 #include "window_placement.h"
 
@@ -19,13 +22,18 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "%s\n", font.warning.c_str());
     }
     const double scale = jikaban::ui::TakeScaleFactorBelowOne();
+    std::optional<jikaban::ui::DisplayCheck> displayCheck(std::in_place, argc, argv);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral(JIKABAN_PRODUCT_NAME));
+    displayCheck.reset();
+    // The class in WM_CLASS, matched to jikaban.desktop, must be ASCII; the name shown is not.
+    QApplication::setApplicationName(QStringLiteral("jikaban"));
+    QApplication::setApplicationDisplayName(QStringLiteral(JIKABAN_PRODUCT_NAME));
     QApplication::setApplicationVersion(QStringLiteral(JIKABAN_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("jikaban"));
     // One look on every desktop, and a style that honours the designed button colour.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     jikaban::ui::InstallFontSubstitution(font.family);
+    jikaban::ui::InstallQtJapanese();
 
     jikaban::ui::DesktopBeeper beeper;
     jikaban::Form1 form;
