@@ -244,6 +244,9 @@ def play(session, player, platform, extra_env, heard, rung):
     shown = out.next("the window")
     if shown != f"platform {platform}":
         fail(f"expected the window on {platform}, the player says {shown!r}")
+    # Nothing of the sound is loaded before the first beep: start-up does not pay for it.
+    if "libcanberra" in Path(f"/proc/{game.pid}/maps").read_text():
+        fail(f"{platform}: libcanberra was loaded before the first beep")
     for step in ("miss", "finish"):
         before, x_before = session.mark(), rung and session.bells.mark()
         game.stdin.write(step + "\n")
