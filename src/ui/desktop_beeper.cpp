@@ -198,9 +198,16 @@ void DesktopBeeper::Run(std::stop_token stop, std::string applicationName) {
             pending_ = false;
         }
         if (!settings.EventSounds() || !canberra.PlayBell(settings.ThemeName())) {
-            // The toolkit talks to the display from the window's thread only.
+            // The toolkit talks to the display from the window's thread only. It sends what it
+            // has written when the display next sends something, which for a bell rung late,
+            // between two events, may be long after: sync sends it now.
             QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [] { QApplication::beep(); }, Qt::QueuedConnection);
+                QCoreApplication::instance(),
+                [] {
+                    QApplication::beep();
+                    QGuiApplication::sync();
+                },
+                Qt::QueuedConnection);
         }
     }
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""A miss and a finished board heard by a private PulseAudio, from the window on the offscreen
-platform and natively on a headless Weston, and nothing heard with event sounds turned off."""
+"""A miss and a finished board heard by a private PulseAudio from the window on a private Xvfb and
+natively on a headless Weston; the X bell instead, and nothing played, with event sounds turned
+off or no sound server."""
 # Usage: sound_test.py PLAYER
 # PLAYER is tests/sound/sound_player. Everything runs in a private runtime directory and home, with
 # no session bus, and every process started here is ended here.
@@ -13,6 +14,9 @@ import tempfile
 import threading
 import time
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "scripts"))
+from xvfb_display import start_xvfb  # noqa: E402
 
 WAIT = 15.0  # seconds for any one thing to happen; a healthy run takes well under one
 
@@ -83,6 +87,64 @@ class Events:
             return [e for e in self.seen[start:end] if e.startswith("Event 'new' on sink-input")]
 
 
+class Bells:
+    """The X bells that clients of a display ring, seen through the RECORD extension: Bell
+    requests, and GetPointerControl requests of its own as marks in their order."""
+
+    BELL, MARK = 104, 106
+
+    def __init__(self, name):
+        from Xlib import display
+        from Xlib.ext import record
+
+        self.requests = []
+        self.lock = threading.Lock()
+        self.control = display.Display(name)
+        self.context = self.control.record_create_context(
+            0, [record.AllClients],
+            [{"core_requests": (self.BELL, self.MARK), "core_replies": (0, 0),
+              "ext_requests": (0, 0, 0, 0), "ext_replies": (0, 0, 0, 0),
+              "delivered_events": (0, 0), "device_events": (0, 0), "errors": (0, 0),
+              "client_started": False, "client_died": False}])
+        self.control.sync()
+        recorder = display.Display(name)
+
+        def recorded(reply):
+            if reply.category != record.FromClient:
+                return
+            data, at = bytes(reply.data), 0
+            with self.lock:
+                while at + 4 <= len(data):
+                    self.requests.append(data[at])
+                    at += 4 * max(1, int.from_bytes(data[at + 2:at + 4], "little"))
+
+        threading.Thread(target=recorder.record_enable_context, args=(self.context, recorded),
+                         daemon=True).start()
+        self.mark()
+
+    def mark(self):
+        """A point in the display's requests: all a client sent before this call come before it."""
+        marks = self.count(self.MARK)
+
+        def seen():
+            # Sent again until seen: the recording starts a moment after the first mark.
+            self.control.get_pointer_control()
+            return self.count(self.MARK) > marks
+
+        wait_until(seen, "the X server's recording")
+        with self.lock:
+            return len(self.requests)
+
+    def count(self, opcode, start=0, end=None):
+        with self.lock:
+            return self.requests[start:end].count(opcode)
+
+    def close(self):
+        self.control.record_disable_context(self.context)
+        self.control.record_free_context(self.context)
+        self.control.close()
+
+
 class Session:
     """A private runtime directory and home, a PulseAudio with a null sink found there the way
     desktop clients find it, and `pactl subscribe` watching the streams played to it."""
@@ -102,6 +164,7 @@ class Session:
         self.env.update(XDG_RUNTIME_DIR=str(self.runtime), HOME=str(self.root / "home"))
         self.processes = []
         self.log = open(self.root / "servers.log", "w")
+        self.bells = None
 
     def start(self, args, **kwargs):
         proc = subprocess.Popen(args, env=kwargs.pop("env", self.env), **kwargs)
@@ -130,13 +193,25 @@ class Session:
         """A point in the server's events: everything a client did before this call comes
         before it, as the server handles its clients' requests in order. A loaded module's
         number is never used twice, so its event is unique."""
-        number = subprocess.run(
-            ["pactl", "load-module", "module-null-sink", "sink_name=jikaban_mark"],
-            env=self.env, stdout=subprocess.PIPE, text=True, check=True).stdout.strip()
-        subprocess.run(["pactl", "unload-module", number], env=self.env, check=True)
-        line = f"Event 'new' on module #{number}"
-        wait_until(lambda: self.events.find(line) is not None, "the sound server's events")
-        return self.events.find(line)
+        found = []
+
+        def seen():
+            # Made again until seen: the watcher subscribes a moment after it starts.
+            number = subprocess.run(
+                ["pactl", "load-module", "module-null-sink", "sink_name=jikaban_mark"],
+                env=self.env, stdout=subprocess.PIPE, text=True, check=True).stdout.strip()
+            subprocess.run(["pactl", "unload-module", number], env=self.env, check=True)
+            line = f"Event 'new' on module #{number}"
+            for _ in range(20):
+                at = self.events.find(line)
+                if at is not None:
+                    found.append(at)
+                    return True
+                time.sleep(0.05)
+            return False
+
+        wait_until(seen, "the sound server's events")
+        return found[0]
 
     def start_compositor(self):
         self.start(
@@ -145,25 +220,35 @@ class Session:
             stdout=self.log, stderr=self.log)
         wait_until(lambda: (self.runtime / "wayland-jikaban").exists(), "Weston's socket")
 
+    def start_x_server(self):
+        xvfb, self.display = start_xvfb(log=self.log)
+        self.processes.append(xvfb)
+        self.bells = Bells(self.display)
+
     def close(self):
+        if self.bells is not None:
+            self.bells.close()
         for proc in reversed(self.processes):
             stop(proc)
         self.log.close()
 
 
-def play(session, player, steps, extra_env, platform):
-    """Runs the player through the steps, each a miss or the finish, and returns the server's
-    events from its start to its end; for a step that should be heard, waits for its stream."""
+def play(session, player, platform, extra_env, heard, rung):
+    """Runs the player through a miss and the finish. heard: each reaches the sound server as a
+    stream, else none does; rung: each rings the X bell, else none does (X11 only)."""
     env = dict(session.env, **extra_env)
-    start = session.mark()
+    start, x_start = session.mark(), rung is not None and session.bells.mark()
     game = session.start([player], env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                          text=True)
     out = Lines(game.stdout)
     shown = out.next("the window")
     if shown != f"platform {platform}":
         fail(f"expected the window on {platform}, the player says {shown!r}")
-    for step, heard in steps:
-        before = session.mark()
+    # Nothing of the sound is loaded before the first beep: start-up does not pay for it.
+    if "libcanberra" in Path(f"/proc/{game.pid}/maps").read_text():
+        fail(f"{platform}: libcanberra was loaded before the first beep")
+    for step in ("miss", "finish"):
+        before, x_before = session.mark(), rung and session.bells.mark()
         game.stdin.write(step + "\n")
         game.stdin.flush()
         if out.next(f"the {step}") != f"done {step}":
@@ -171,11 +256,19 @@ def play(session, player, steps, extra_env, platform):
         if heard:
             wait_until(lambda: session.events.streams(before),
                        f"the {step}'s beep to reach the sound server")
-            print(f"{platform}: the {step} was heard")
+        if rung:
+            wait_until(lambda: session.bells.count(Bells.BELL, x_before),
+                       f"the {step}'s beep to ring the X bell")
     game.stdin.close()
     if game.wait(timeout=WAIT) != 0:
         fail(f"the player exited with status {game.returncode}")
-    return session.events.streams(start, session.mark())
+    streams = session.events.streams(start, session.mark())
+    if not heard and streams:
+        fail(f"{platform}: the sound server should have played nothing, yet played {streams}")
+    if rung is False and session.bells.count(Bells.BELL, x_start, session.bells.mark()):
+        fail(f"{platform}: the X bell rang beside the sound")
+    print(f"{platform}: streams played {len(streams)}, X bell "
+          f"{'rung' if rung else 'silent' if rung is False else 'absent'}")
 
 
 def main():
@@ -184,31 +277,37 @@ def main():
         session = Session(root)
         try:
             session.start_sound_server()
+            session.start_x_server()
+            x11 = {"QT_QPA_PLATFORM": "xcb", "DISPLAY": session.display}
 
-            # Event sounds turned off the way GNOME keeps them: no stream at all.
+            # The desktop's own sound, and no X bell beside it.
+            play(session, player, "xcb", x11, heard=True, rung=False)
+
+            # Event sounds turned off the way GNOME keeps them: the X bell, as before.
             config = Path(root) / "config"
             (config / "glib-2.0" / "settings").mkdir(parents=True)
             (config / "glib-2.0" / "settings" / "keyfile").write_text(
                 "[org/gnome/desktop/sound]\nevent-sounds=false\n")
-            quiet = play(session, player, [("miss", False), ("finish", False)],
-                         {"QT_QPA_PLATFORM": "offscreen", "GSETTINGS_BACKEND": "keyfile",
-                          "XDG_CONFIG_HOME": str(config)}, "offscreen")
-            if quiet:
-                fail(f"event sounds were off, yet the server played: {quiet}")
-            print("offscreen: nothing was played with event sounds turned off")
+            play(session, player, "xcb",
+                 dict(x11, GSETTINGS_BACKEND="keyfile", XDG_CONFIG_HOME=str(config)),
+                 heard=False, rung=True)
 
-            play(session, player, [("miss", True), ("finish", True)],
-                 {"QT_QPA_PLATFORM": "offscreen"}, "offscreen")
+            # No sound server answers (nor an ALSA device, which libcanberra would try next).
+            alsa = Path(root) / "no-alsa.conf"
+            alsa.write_text("")
+            play(session, player, "xcb",
+                 dict(x11, PULSE_SERVER=f"unix:{root}/nothing", ALSA_CONFIG_PATH=str(alsa)),
+                 heard=False, rung=True)
 
             session.start_compositor()
-            play(session, player, [("miss", True), ("finish", True)],
-                 {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": "wayland-jikaban"}, "wayland")
-        except AssertionError:
+            play(session, player, "wayland",
+                 {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": "wayland-jikaban"},
+                 heard=True, rung=None)
+        except BaseException:
             session.close()
             sys.stderr.write((Path(root) / "servers.log").read_text()[-4000:])
             raise
         session.close()
-    print("1 passed, 0 failed")
     return 0
 
 
