@@ -1,7 +1,9 @@
 // The control model: exact property values, change reports, event delivery, pointer rules, timer.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "window/form.h"
@@ -242,6 +244,57 @@ TEST(EventHubTest, ArrayHandlerReceivesTheIndexAndUnhandledEventsAreIgnored) {
     EXPECT_EQ(indices, (std::vector<int>{80, 0}));
     EXPECT_TRUE(hub.HasHandler(Ctl::Picture1, Event::Click));
     EXPECT_FALSE(hub.HasHandler(Ctl::Picture3, Event::Click));
+}
+
+// An index one past an array's end would reach the next array inside Form1 (past Picture1 lies
+// Picture2[0]), where neither ASan nor UBSan looks: such ids must never reach a handler.
+TEST(EventHubTest, IdsThatNameNoControlRaiseNothing) {
+    EventHub hub;
+    std::vector<ControlId> raised;
+    for (int n = 0; n < kCtlCount; ++n) {
+        hub.Connect(Ctl(n), Event::Click,
+                    [&raised, n](int i, const MouseArgs&) { raised.push_back(IdOf(Ctl(n), i)); });
+    }
+    const std::pair<ControlId, bool> cases[] = {
+        {IdOf(Ctl::Picture1, 0), true},      {IdOf(Ctl::Picture1, 80), true},
+        {IdOf(Ctl::Picture1, 81), false},    {IdOf(Ctl::Picture1, -1), false},
+        {IdOf(Ctl::Picture2, 9), true},      {IdOf(Ctl::Picture2, 10), false},
+        {IdOf(Ctl::Picture3, 81), false},    {IdOf(Ctl::Picture5, 3), true},
+        {IdOf(Ctl::Picture6, 4), false},     {IdOf(Ctl::Picture8, 9), false},
+        {IdOf(Ctl::Command1), true},         {IdOf(Ctl::Command1, 1), false},
+        {IdOf(Ctl::Timer1, -1), false},      {IdOf(Ctl(kCtlCount)), false},
+        {IdOf(Ctl::Picture1, 32767), false},
+    };
+    for (const auto& [id, names] : cases) {
+        raised.clear();
+        hub.Raise(id, Event::Click);
+        EXPECT_EQ(raised, names ? std::vector<ControlId>{id} : std::vector<ControlId>{})
+            << int(id.name) << "/" << id.index;
+    }
+}
+
+// A handler that throws must neither lose the events queued behind it nor let them run later,
+// after some unrelated event.
+TEST(EventHubTest, AThrowingHandlerLeavesTheQueuedEventsInOrder) {
+    EventHub hub;
+    std::vector<std::string> trace;
+    hub.Connect(Ctl::Command1, Event::Click, [&](int, const MouseArgs&) {
+        trace.push_back("click");
+        hub.Raise({Ctl::Timer1, 0}, Event::Timer);
+        hub.Raise({Ctl::Command2, 0}, Event::Click);
+        throw std::runtime_error("handler failed");
+    });
+    hub.Connect(Ctl::Timer1, Event::Timer, [&](int, const MouseArgs&) {
+        trace.push_back("tick");
+        throw std::logic_error("second failure");
+    });
+    hub.Connect(Ctl::Command2, Event::Click,
+                [&](int, const MouseArgs&) { trace.push_back("queued click"); });
+    hub.Connect(Ctl::Command3, Event::Click,
+                [&](int, const MouseArgs&) { trace.push_back("next click"); });
+    EXPECT_THROW(hub.Raise({Ctl::Command1, 0}, Event::Click), std::runtime_error);  // the first
+    EXPECT_NO_THROW(hub.Raise({Ctl::Command3, 0}, Event::Click));
+    EXPECT_EQ(trace, (std::vector<std::string>{"click", "tick", "queued click", "next click"}));
 }
 
 TEST(EventHubTest, MouseDownCarriesButtonShiftAndPositionWithinTheControl) {
