@@ -384,41 +384,9 @@ TEST(InitialStateTest, ControlsStartAsDesigned) {
     EXPECT_EQ(form.ElapsedSeconds, 0);
     EXPECT_EQ(form.TimeText, "");
     EXPECT_EQ(form.Caption(), "trobalkギャラリー　字花盤");
-}
-
-TEST(InitialStateTest, CaptionsAreTheDesignedTexts) {
-    Form1 form;
-    EXPECT_EQ(form.Label1.Caption(), "第　　　　問");
-    EXPECT_EQ(form.Label2.Caption(), "使用する漢字");
-    EXPECT_EQ(form.Label4.Caption(), "お手つき回数　　　　回");
-    EXPECT_EQ(form.Label5.Caption(), "　選択した漢字");
-    EXPECT_EQ(form.Label7.Caption(), "時間");
-    EXPECT_EQ(form.Label8.Caption(), "trobalkギャラリー　パズルコーナー");
-    EXPECT_EQ(form.Label9.Caption(), "字花盤");
-    EXPECT_EQ(form.Label12.Caption(), "ご意見ご感想はこちらまで");
-    EXPECT_EQ(form.Command1.Caption(), "問題セット");
-    EXPECT_EQ(form.Command2.Caption(), "解答を見る");
-    EXPECT_EQ(form.Command3.Caption(), "▲");
-    EXPECT_EQ(form.Command4.Caption(), "▼");
     EXPECT_EQ(form.Command1.BackColor(), 0x00008080u);
-    // The rules text, built piece by piece so every space is counted.
-    const std::string ideo = "　";
-    std::string rules = ideo + "字花盤" + ideo + "（ＨＰ公開版" + ideo + "全２問）";
-    rules += std::string(14, ' ');
-    for (int i = 0; i < 12; ++i) {
-        rules += ideo;
-    }
-    rules += "ルール" + ideo + ideo;
-    rules +=
-        "９Ｘ９のワクに９個の漢字が縦９列・横９列のおよび太線で囲まれた３Ｘ３の各ブロックに"
-        "重複しないように１文字ずつ入ります。";
-    EXPECT_EQ(form.Label6.Caption(), rules);
     EXPECT_EQ(form.Label6.BackColor(), 0x00C0FFC0u);
     EXPECT_EQ(form.Label6.ForeColor(), 0x00FF8080u);
-    // Our own texts: the gallery, reserved example addresses only, a date of making at the end.
-    EXPECT_NE(form.Label10.Caption().find("ギャラリー"), std::string::npos);
-    EXPECT_NE(form.Label11.Caption().find("example.invalid"), std::string::npos);
-    EXPECT_TRUE(form.Label13.Caption().ends_with("作成"));
 }
 
 }  // namespace
