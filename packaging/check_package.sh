@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a Release build, validates its menu entry and AppStream record,
-# installs it and starts and closes the installed game.
+# Builds the Debian package from a Release build, checks that Debian can satisfy its dependencies,
+# unpacks it into a throwaway root, validates its menu entry and AppStream record there, and starts
+# and closes the unpacked game. Nothing is installed: running the tests never changes the system.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${JIKABAN_PACKAGE_BUILD:-build/package}"  # another directory keeps a developer's builds apart
-jobs="$(nproc)"
+jobs="${JIKABAN_JOBS:-$(nproc)}"
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DJIKABAN_BUILD_TOOLS=OFF
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DJIKABAN_BUILD_TOOLS=OFF \
+  -DJIKABAN_WERROR=ON
 cmake --build "$build" --target jikaban -j "$jobs"
 rm -f "$build"/jikaban_*.deb
 (cd "$build" && cpack)
@@ -19,20 +21,15 @@ if [ "$(dpkg-deb --field "$deb" Version)" != "$version" ]; then
   exit 1
 fi
 
-if [ "$(id -u)" -ne 0 ]; then
-  # Without root the package cannot be installed: check the files as the build would install them.
-  stage="$build/stage"
-  rm -rf "$stage"
-  cmake --install "$build" --prefix "$(realpath -m "$stage")"
-  desktop-file-validate "$stage/share/applications/jikaban.desktop"
-  appstreamcli validate --no-net "$stage/share/metainfo/jikaban.metainfo.xml"
-  echo "Not root: the package was built and validated but not installed."
-  exit 0
-fi
+# What installing would do, worked out by apt and not done: it fails on a dependency Debian
+# cannot satisfy. A simulation takes no lock, so it never waits for or blocks a real install.
+apt-get install --simulate -q -o Debug::NoLocking=true "$deb"
 
-export DEBIAN_FRONTEND=noninteractive
-apt-get install -y -q --no-install-recommends -o DPkg::Lock::Timeout=300 "$deb"
-desktop-file-validate /usr/share/applications/jikaban.desktop
-appstreamcli validate --no-net /usr/share/metainfo/jikaban.metainfo.xml
-grep -q "<release version=\"$version\"" /usr/share/metainfo/jikaban.metainfo.xml
-/usr/bin/python3 packaging/start_and_close.py /usr/bin/jikaban /usr/share/applications/jikaban.desktop
+root="$(mktemp -d "${TMPDIR:-/tmp}/jikaban-package.XXXXXX")"
+trap 'rm -rf "$root"' EXIT
+dpkg-deb --extract "$deb" "$root"
+desktop-file-validate "$root/usr/share/applications/jikaban.desktop"
+appstreamcli validate --no-net "$root/usr/share/metainfo/jikaban.metainfo.xml"
+grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/jikaban.metainfo.xml"
+/usr/bin/python3 packaging/start_and_close.py "$root/usr/bin/jikaban" \
+  "$root/usr/share/applications/jikaban.desktop"

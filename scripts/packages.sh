@@ -26,6 +26,8 @@ JIKABAN_TEST_PACKAGES=(
   fonts-vlgothic fonts-ipafont-mincho
   # the sanitizer, fuzzer and soak stages (clang's libFuzzer runtime, real input on Xvfb)
   python3 clang libclang-rt-14-dev xdotool
+  # the format check: one formatter version, since another lays the same code out differently
+  clang-format-14
 )
 
 # Installs whatever of the given packages is missing; as a non-root user it only names them.

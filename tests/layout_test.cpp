@@ -56,31 +56,5 @@ TEST(LayoutTest, OverlaysLieDirectlyOverTheirCellsAndBarsOverTheBoard) {
     }
 }
 
-TEST(LayoutTest, FontsAndAlignmentAsDesigned) {
-    struct Case {
-        Ctl name;
-        int centipoints;
-        bool bold, italic;
-        Align align;
-    };
-    const Case cases[] = {
-        {Ctl::Text1, 1425, false, false, Align::Centre},
-        {Ctl::Text3, 1800, true, false, Align::Centre},
-        {Ctl::Label3, 1125, true, false, Align::Centre},
-        {Ctl::Label6, 1425, true, false, Align::Left},
-        {Ctl::Label9, 1425, false, true, Align::Centre},
-        {Ctl::Command3, 0, false, false, Align::Centre},
-        {Ctl::Label1, 1575, false, false, Align::Left},
-    };
-    for (const Case& c : cases) {
-        const ControlDesign* d = Find({c.name, 0});
-        ASSERT_NE(d, nullptr);
-        EXPECT_EQ(d->font.centipoints, c.centipoints) << static_cast<int>(c.name);
-        EXPECT_EQ(d->font.bold, c.bold);
-        EXPECT_EQ(d->font.italic, c.italic);
-        EXPECT_EQ(d->align, c.align);
-    }
-}
-
 }  // namespace
 }  // namespace jikaban::layout

@@ -196,6 +196,24 @@ TEST(PlacementTest, ClickOnTheSelectionDisplayCopiesItOntoItself) {
     EXPECT_EQ(g.form.Picture2[9].Picture(), PictureRef::Glyph(0, 3));
 }
 
+// Events that name no cell or slot, as a faulty input path might raise them: nothing happens,
+// and in particular no write lands in the palette that lies past the board's last cell.
+TEST(PlacementTest, EventsForMembersPastTheArraysChangeNothing) {
+    StartedGame g;
+    g.NewGame("1");
+    g.Choose(0);
+    g.form.Events().Raise(IdOf(Ctl::Picture1, kCellCount), Event::Click);
+    g.form.Events().Raise(IdOf(Ctl::Picture2, 10), Event::MouseDown);
+    g.form.Events().Raise(IdOf(Ctl::Picture2, 10), Event::Click);
+    EXPECT_EQ(g.form.MissCount, 0);
+    EXPECT_EQ(g.beeper.count, 0);
+    EXPECT_EQ(g.form.SelectedSlot, 0);
+    EXPECT_EQ(g.form.Picture2[9].BackColor(), layout::kPaletteColours[0]);
+    for (int k = 0; k < 9; ++k) {
+        EXPECT_EQ(g.form.Picture2[k].BackColor(), layout::kPaletteColours[k]) << k;
+    }
+}
+
 TEST(PlacementTest, NoCompletionForABoardNoGameLaidOut) {
     for (const char* before : {"", "3"}) {
         StartedGame g;

@@ -7,6 +7,7 @@
 
 #include "colour.h"
 #include "picture.h"
+#include "puzzle/board.h"
 
 namespace jikaban {
 
@@ -56,6 +57,31 @@ struct ControlId {
 // members, so the index always fits.
 constexpr ControlId IdOf(Ctl name, int index = 0) {
     return ControlId{name, static_cast<std::int16_t>(index)};
+}
+
+// How many members a control has: an array's size, 1 for a single control.
+constexpr int MemberCount(Ctl name) {
+    switch (name) {
+        case Ctl::Picture1:
+        case Ctl::Picture3:
+            return kCellCount;
+        case Ctl::Picture2:
+            return 10;
+        case Ctl::Picture5:
+        case Ctl::Picture6:
+            return 4;
+        case Ctl::Picture7:
+        case Ctl::Picture8:
+            return 9;
+        default:
+            return 1;
+    }
+}
+
+// Whether an id names a control of this window: a known name and an index within its array.
+constexpr bool NamesAControl(ControlId id) {
+    const int name = static_cast<int>(id.name);
+    return name >= 0 && name < kCtlCount && id.index >= 0 && id.index < MemberCount(id.name);
 }
 
 enum class Prop : std::uint8_t { BackColor, ForeColor, Picture, Visible, Text, Caption, Interval };

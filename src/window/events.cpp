@@ -1,6 +1,7 @@
 // Event delivery one at a time.
 #include "events.h"
 
+#include <exception>
 #include <utility>
 
 namespace jikaban {
@@ -14,21 +15,33 @@ bool EventHub::HasHandler(Ctl name, Event event) const {
 }
 
 void EventHub::Raise(ControlId id, Event event, const MouseArgs& args) {
+    if (!NamesAControl(id)) {
+        return;
+    }
     if (delivering_) {
         pending_.push_back({id, event, args});
         return;
     }
-    // Cleared on the way out, even if a handler throws, so later events are not lost.
-    struct Delivering {
-        bool& flag;
-        explicit Delivering(bool& f) : flag(f) { flag = true; }
-        ~Delivering() { flag = false; }
-    } guard(delivering_);
-    Deliver(id, event, args);
+    delivering_ = true;
+    std::exception_ptr failure;
+    auto deliver = [&](ControlId to, Event what, const MouseArgs& with) {
+        try {
+            Deliver(to, what, with);
+        } catch (...) {
+            if (!failure) {
+                failure = std::current_exception();
+            }
+        }
+    };
+    deliver(id, event, args);
     while (!pending_.empty()) {
         const Pending next = pending_.front();
         pending_.pop_front();
-        Deliver(next.id, next.event, next.args);
+        deliver(next.id, next.event, next.args);
+    }
+    delivering_ = false;
+    if (failure) {
+        std::rethrow_exception(failure);
     }
 }
 

@@ -32,7 +32,10 @@ public:
     bool HasHandler(Ctl name, Event event) const;
 
     // Runs the handler of this control event, if any. An event raised while a handler runs waits
-    // until that handler (and any event queued before it) has finished.
+    // until that handler (and any event queued before it) has finished. A handler that throws
+    // does not stop the delivery: the events queued behind it still run, in order, and then the
+    // first exception reaches the caller. An id that names no control raises nothing: every
+    // index that comes from input is checked here, once, before any handler uses it.
     void Raise(ControlId id, Event event, const MouseArgs& args = {});
 
 private:

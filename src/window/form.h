@@ -11,7 +11,6 @@
 #include "controls.h"
 #include "events.h"
 #include "layout.h"
-#include "puzzle/board.h"
 
 namespace jikaban {
 
@@ -22,14 +21,14 @@ public:
     Form1& operator=(const Form1&) = delete;
 
     // Controls. Index conventions are those of Ctl.
-    std::array<PictureBox, kCellCount> Picture1;
-    std::array<PictureBox, 10> Picture2;
-    std::array<PictureBox, kCellCount> Picture3;
+    std::array<PictureBox, MemberCount(Ctl::Picture1)> Picture1;
+    std::array<PictureBox, MemberCount(Ctl::Picture2)> Picture2;
+    std::array<PictureBox, MemberCount(Ctl::Picture3)> Picture3;
     PictureBox Picture4;
-    std::array<PictureBox, 4> Picture5;
-    std::array<PictureBox, 4> Picture6;
-    std::array<PictureBox, 9> Picture7;
-    std::array<PictureBox, 9> Picture8;
+    std::array<PictureBox, MemberCount(Ctl::Picture5)> Picture5;
+    std::array<PictureBox, MemberCount(Ctl::Picture6)> Picture6;
+    std::array<PictureBox, MemberCount(Ctl::Picture7)> Picture7;
+    std::array<PictureBox, MemberCount(Ctl::Picture8)> Picture8;
     PictureBox Picture9;
     TextBox Text1, Text2, Text3;
     CommandButton Command1, Command2, Command3, Command4;

@@ -357,15 +357,25 @@ std::optional<std::string> EventDriver::Step(ByteReader& in) {
             Release(x2, y2, button());
             break;
         }
+        // Raised directly, with indices a little past either end of the palette now and then:
+        // an id that names no control must change nothing.
         case 6: {
             const MouseArgs args{button(), in.Below(8), in.Below(615), in.Below(615)};
             action_ = "MouseDown on a palette slot";
-            form_.Events().Raise(IdOf(Ctl::Picture2, in.Below(10)), Event::MouseDown, args);
+            form_.Events().Raise(IdOf(Ctl::Picture2, in.Below(14) - 2), Event::MouseDown, args);
             break;
         }
         case 7:
-            action_ = "Click on a palette slot";
-            form_.Events().Raise(IdOf(Ctl::Picture2, in.Below(10)), Event::Click);
+            if (in.Below(4) == 0) {
+                const int past = in.Below(4);
+                action_ = "Click on a cell past the board";
+                form_.Events().Raise(
+                    IdOf(Ctl::Picture1, past < 2 ? kCellCount + past : -1 - (past - 2)),
+                    Event::Click);
+            } else {
+                action_ = "Click on a palette slot";
+                form_.Events().Raise(IdOf(Ctl::Picture2, in.Below(14) - 2), Event::Click);
+            }
             break;
         case 8:
             // Now and then a flurry of clicks, so that games get lost too.

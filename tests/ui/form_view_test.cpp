@@ -4,12 +4,14 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
+#include <utility>
 
-#include "../game_fixture.h"
+#include "game_fixture.h"
 #include "aids/aids.h"
 #include "play/handlers.h"
 #include "puzzle/problems.h"
@@ -38,6 +40,23 @@ QRect Expected(const layout::ControlDesign& d, double scale, QPoint origin) {
 bool Near(const QRect& a, const QRect& b) {
     return std::abs(a.left() - b.left()) <= 1 && std::abs(a.top() - b.top()) <= 1 &&
            std::abs(a.right() - b.right()) <= 1 && std::abs(a.bottom() - b.bottom()) <= 1;
+}
+
+// The blank columns left and right of the ink in a picture of a widget, the ink being every
+// pixel of another colour than the top-left one.
+std::pair<int, int> InkMargins(const QImage& image) {
+    const QRgb paper = image.pixel(0, 0);
+    int first = image.width();
+    int last = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != paper) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    }
+    return {first, image.width() - 1 - last};
 }
 
 QColor PaletteColour(int slot) {
@@ -140,6 +159,89 @@ private Q_SLOTS:
         QCOMPARE(view_->LabelFor(Ctl::Label8)->font().pixelSize(), 24);  // 18 pt
     }
 
+    // The fixed texts as the window shows them, each in its designed size (pixels at 96 dpi),
+    // weight and slant, on the side it is designed to stand: a changed character, a wrong font
+    // or a wrong alignment shows here.
+    void showsTheDesignedTextsInTheDesignedFonts() {
+        // The rules text, built piece by piece so every space is counted.
+        const QString ideo = QStringLiteral("　");
+        const QString rules = ideo + QStringLiteral("字花盤") + ideo +
+                              QStringLiteral("（ＨＰ公開版") + ideo + QStringLiteral("全２問）") +
+                              QString(14, u' ') + ideo.repeated(12) + QStringLiteral("ルール") +
+                              ideo + ideo +
+                              QStringLiteral(
+                                  "９Ｘ９のワクに９個の漢字が縦９列・横９列のおよび太線"
+                                  "で囲まれた３Ｘ３の各ブロックに重複しないように１文字"
+                                  "ずつ入ります。");
+        enum Side { Left, Centre };
+        struct Case {
+            Ctl name;
+            QString text;
+            int pixels;
+            bool bold, italic;
+            Side side;
+        };
+        // clang-format off
+        const Case cases[] = {
+            {Ctl::Label1,   QStringLiteral("第　　　　問"),                    21, false, false, Left},
+            {Ctl::Label2,   QStringLiteral("使用する漢字"),                    15, false, false, Centre},
+            {Ctl::Label3,   QString(),                                         15, true,  false, Centre},
+            {Ctl::Label4,   QStringLiteral("お手つき回数　　　　回"),          15, false, false, Left},
+            {Ctl::Label5,   QStringLiteral("　選択した漢字"),                  15, false, false, Left},
+            {Ctl::Label6,   rules,                                             19, true,  false, Left},
+            {Ctl::Label7,   QStringLiteral("時間"),                            21, false, false, Centre},
+            {Ctl::Label8,   QStringLiteral("trobalkギャラリー　パズルコーナー"), 24, false, false, Centre},
+            {Ctl::Label9,   QStringLiteral("字花盤"),                          19, false, true,  Centre},
+            {Ctl::Label12,  QStringLiteral("ご意見ご感想はこちらまで"),        15, false, false, Centre},
+            {Ctl::Text1,    QStringLiteral("1"),                               19, false, false, Centre},
+            {Ctl::Text3,    QStringLiteral("-1:-1:-1"),                        24, true,  false, Centre},
+            {Ctl::Command1, QStringLiteral("問題セット"),                      15, false, false, Centre},
+            {Ctl::Command2, QStringLiteral("解答を見る"),                      15, false, false, Centre},
+            {Ctl::Command3, QStringLiteral("▲"),                               12, false, false, Centre},
+            {Ctl::Command4, QStringLiteral("▼"),                               12, false, false, Centre},
+        };
+        // clang-format on
+        for (const Case& c : cases) {
+            QWidget* w = view_->WidgetFor(IdOf(c.name));
+            const QString name = QStringLiteral("control %1").arg(int(c.name));
+            if (auto* label = qobject_cast<QLabel*>(w)) {
+                QCOMPARE(label->text(), c.text);
+                if (!c.text.isEmpty() && c.name != Ctl::Label6) {
+                    // Where the ink stands: after the leading spaces from the left edge, or with
+                    // equal room either side (an italic's ink leans a few pixels to the right).
+                    qsizetype lead = 0;
+                    while (c.text[lead].isSpace()) {
+                        ++lead;
+                    }
+                    const double indent =
+                        QFontMetricsF(label->font()).horizontalAdvance(c.text.left(lead));
+                    const auto [left, right] = InkMargins(label->grab().toImage());
+                    const bool placed =
+                        c.side == Left ? std::abs(left - indent) <= 2 : std::abs(left - right) <= 6;
+                    QVERIFY2(placed, qPrintable(name + QStringLiteral(": ink %1 px from the left, "
+                                                                      "%2 px from the right")
+                                                           .arg(left)
+                                                           .arg(right)));
+                }
+            } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+                QCOMPARE(button->text(), c.text);
+            } else if (auto* box = qobject_cast<QLineEdit*>(w)) {
+                QCOMPARE(box->text(), c.text);
+                QCOMPARE(box->alignment() & Qt::AlignHorizontal_Mask,
+                         c.side == Left ? Qt::AlignLeft : Qt::AlignHCenter);
+            } else {
+                QFAIL(qPrintable(name + QStringLiteral(" shows no text")));
+            }
+            QVERIFY2(w->font().pixelSize() == c.pixels, qPrintable(name));
+            QVERIFY2(w->font().bold() == c.bold, qPrintable(name));
+            QVERIFY2(w->font().italic() == c.italic, qPrintable(name));
+        }
+        // Our own texts: the gallery, reserved example addresses only, a date of making at the end.
+        QVERIFY(view_->LabelFor(Ctl::Label10)->text().contains(QStringLiteral("ギャラリー")));
+        QVERIFY(view_->LabelFor(Ctl::Label11)->text().contains(QStringLiteral("example.invalid")));
+        QVERIFY(view_->LabelFor(Ctl::Label13)->text().endsWith(QStringLiteral("作成")));
+    }
+
     void captionsAroundTextBoxesReadOnOneLine_data() { geometry_data(); }
 
     void captionsAroundTextBoxesReadOnOneLine() {
@@ -213,6 +315,41 @@ private Q_SLOTS:
         QCOMPARE(lines, designed);
         QCOMPARE(lines.size(), 3);
         QVERIFY(lines[1].startsWith(QStringLiteral("９Ｘ９")));
+    }
+
+    void captionsEndBeforeTheButtonsOverThem_data() { geometry_data(); }
+
+    // ▲ and ▼ stand over the end of 「第　　　　問」's line and 「解答を見る」 over that of the
+    // miss count's: the caption must end where the button begins, not run on beneath it.
+    void captionsEndBeforeTheButtonsOverThem() {
+        QFETCH(double, scale);
+        view_->resize(ui::FormView::DesignSize() * scale);
+        QStringList covered;
+        for (int n = int(Ctl::Label1); n <= int(Ctl::Label13); ++n) {
+            const ui::LabelWidget* label = view_->LabelFor(Ctl(n));
+            const QRect line(label->x(), label->y(), label->width(), label->height() / 2);
+            const double advance = QFontMetricsF(label->font()).horizontalAdvance(label->text());
+            const double start =
+                label->x() + (layout::Find(IdOf(Ctl(n)))->align == layout::Align::Centre
+                                  ? (label->width() - advance) / 2
+                                  : 0.0);
+            for (int b = int(Ctl::Command1); b <= int(Ctl::Command4); ++b) {
+                const QPushButton* button = view_->ButtonFor(Ctl(b));
+                if (button->x() <= line.left() || !button->geometry().intersects(line)) {
+                    continue;
+                }
+                covered += label->text() + u' ' + button->text();
+                // Half a pixel for the rounding of positions and glyph advances.
+                QVERIFY2(start + advance <= button->x() + 0.5,
+                         qPrintable(QStringLiteral("%1 runs %2 px under %3")
+                                        .arg(label->text())
+                                        .arg(start + advance - button->x())
+                                        .arg(button->text())));
+            }
+        }
+        QCOMPARE(covered,
+                 (QStringList{QStringLiteral("第　　　　問 ▲"), QStringLiteral("第　　　　問 ▼"),
+                              QStringLiteral("お手つき回数　　　　回 解答を見る")}));
     }
 
     void startShowsTheStandingClock() {
