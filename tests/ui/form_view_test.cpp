@@ -11,8 +11,8 @@
 #include <memory>
 #include <utility>
 
-#include "game_fixture.h"
 #include "aids/aids.h"
+#include "game_fixture.h"
 #include "play/handlers.h"
 #include "puzzle/problems.h"
 #include "ui/appearance.h"
