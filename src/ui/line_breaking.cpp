@@ -65,9 +65,13 @@ std::vector<TextLine> BreakLines(const QString& text, const QFont& font, double 
         }
         return to;
     };
-    auto widthOf = [&](qsizetype from, qsizetype to) {
-        return one.cursorToX(int(endOf(from, to))) - one.cursorToX(int(from));
-    };
+    // Each character's position, looked up once: finding one walks the line's glyphs.
+    std::vector<double> x(static_cast<std::size_t>(text.size()) + 1);
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        x[static_cast<std::size_t>(i)] = one.cursorToX(int(i));
+    }
+    auto xAt = [&](qsizetype i) { return x[static_cast<std::size_t>(i)]; };
+    auto widthOf = [&](qsizetype from, qsizetype to) { return xAt(endOf(from, to)) - xAt(from); };
     const double room = width + 0.01;
 
     // Greedy: the farthest break that fits, or the nearest when none does.
@@ -122,8 +126,7 @@ std::vector<TextLine> BreakLines(const QString& text, const QFont& font, double 
     out.reserve(chosen.size() - 1);
     for (std::size_t k = 0; k + 1 < chosen.size(); ++k) {
         const qsizetype from = starts[chosen[k]], to = endOf(from, starts[chosen[k + 1]]);
-        out.push_back(
-            {text.mid(from, to - from), one.cursorToX(int(to)) - one.cursorToX(int(from))});
+        out.push_back({text.mid(from, to - from), xAt(to) - xAt(from)});
     }
     return out;
 }
