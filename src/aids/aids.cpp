@@ -1,7 +1,7 @@
 // Player aids derived from the controls and from what the player did.
 #include "aids.h"
 
-#include "play/handlers.h"
+#include "play/text_rules.h"
 #include "puzzle/problems.h"
 
 namespace jikaban::aids {
