@@ -271,6 +271,17 @@ def play(session, player, platform, extra_env, heard, rung):
           f"{'rung' if rung else 'silent' if rung is False else 'absent'}")
 
 
+def suppressing_leaks_of(library, root):
+    """LSAN_OPTIONS that also pass over what LIBRARY leaves allocated at exit, keeping any
+    suppressions already given. Only a sanitized build reads it."""
+    options = [o for o in os.environ.get("LSAN_OPTIONS", "").split(":") if o]
+    given = [o for o in options if o.startswith("suppressions=")]
+    rules = Path(given[-1].split("=", 1)[1]).read_text() if given else ""
+    path = Path(root) / "lsan.supp"
+    path.write_text(f"{rules}\nleak:{library}\n")
+    return ":".join([o for o in options if o not in given] + [f"suppressions={path}"])
+
+
 def main():
     player = sys.argv[1]
     with tempfile.TemporaryDirectory(prefix="jikaban-sound-") as root:
@@ -300,8 +311,11 @@ def main():
                  heard=False, rung=True)
 
             session.start_compositor()
+            # Qt 6.4's Wayland platform leaves a few of its display proxies allocated at exit
+            # (libwayland-client, 560 bytes in 7 objects): a sanitized player would fail on them.
             play(session, player, "wayland",
-                 {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": "wayland-jikaban"},
+                 {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": "wayland-jikaban",
+                  "LSAN_OPTIONS": suppressing_leaks_of("libwayland-client.so", root)},
                  heard=True, rung=None)
         except BaseException:
             session.close()
