@@ -669,7 +669,6 @@ private Q_SLOTS:
         Click(view_->Cell(2));  // the right kanji clears the cell's notes
         QCOMPARE(aids.Notes(2), 0u);
         QCOMPARE(view_->Cell(2)->accessibleName(), QStringLiteral("1行3列 藤"));
-        form_->SetBeeper(view_.get());
     }
 
     void ctrlDigitNotesOnTheCursorCell() {
