@@ -48,7 +48,7 @@ Progress Aids::SlotProgress(int slot) const {
     // The answer layer says where a kanji belongs; the cells say where it already stands.
     const Colour c = form_.Picture2[slot].BackColor();
     Progress p;
-    for (int i = 0; i < 81; ++i) {
+    for (int i = 0; i < kCellCount; ++i) {
         if (form_.Picture3[i].BackColor() == c) {
             ++p.needed;
             p.placed += form_.Picture1[i].BackColor() == c ? 1 : 0;
@@ -67,7 +67,7 @@ bool Aids::NewGame() {
     if (!number || !puzzle::FindProblem(*number)) {
         return false;
     }
-    for (int i = 0; i < 81; ++i) {
+    for (int i = 0; i < kCellCount; ++i) {
         given_[i] = !IsEmpty(i);
     }
     notes_.fill(0);
@@ -103,7 +103,7 @@ bool Aids::EndCellClick(const CellClick& click, std::int64_t nowMs) {
             if (form_.Picture2[k].BackColor() != placed) {
                 continue;
             }
-            for (int i = 0; i < 81; ++i) {
+            for (int i = 0; i < kCellCount; ++i) {
                 if (ArePeers(i, click.cell)) {
                     notes_[i] = static_cast<SlotSet>(notes_[i] & ~(1u << k));
                 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "puzzle/board.h"
 #include "window/form.h"
 
 namespace jikaban::aids {
@@ -92,8 +93,8 @@ private:
     std::optional<std::int64_t> flashStartMs_;
     int cursor_ = 0;
     bool boardFocus_ = false;
-    std::bitset<81> given_;
-    std::array<SlotSet, 81> notes_{};
+    std::bitset<kCellCount> given_;
+    std::array<SlotSet, kCellCount> notes_{};
 };
 
 }  // namespace jikaban::aids

@@ -152,7 +152,7 @@ void AidPainter::Apply(const Form1& form, const aids::Aids& aids, const ControlW
         legend_.kanji[k] = g != nullptr ? FromUtf8(g->kanji) : QString();
     }
     const std::optional<int> chosen = aids.ChosenSlot();
-    for (int i = 0; i < 81; ++i) {
+    for (int i = 0; i < kCellCount; ++i) {
         TileMarks m;
         m.highlight = aids.Highlighted(i);
         m.flash = i == aids.FlashCell();

@@ -61,7 +61,7 @@ private:
     };
     std::array<std::optional<SlotText>, 10> slotText_{};
     // The notes each cell's name was last made with.
-    std::array<aids::SlotSet, 81> namedNotes_{};
+    std::array<aids::SlotSet, kCellCount> namedNotes_{};
     bool countFlashing_ = false;
     NoteLegend legend_;
 };

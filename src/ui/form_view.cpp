@@ -131,7 +131,7 @@ void FormView::mouseDoubleClickEvent(QMouseEvent* event) {
 
 int FormView::FocusedCell() const {
     const QWidget* focus = QApplication::focusWidget();
-    for (int i = 0; i < 81; ++i) {
+    for (int i = 0; i < kCellCount; ++i) {
         if (widgets_.cells[i] == focus) {
             return i;
         }

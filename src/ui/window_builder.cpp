@@ -98,7 +98,7 @@ void SetTabOrder(const ControlWidgets& widgets) {
     for (std::size_t k = 0; k + 1 < std::size(order); ++k) {
         QWidget::setTabOrder(order[k], order[k + 1]);
     }
-    for (int i = 1; i < 81; ++i) {
+    for (int i = 1; i < kCellCount; ++i) {
         QWidget::setTabOrder(widgets.cells[i - 1], widgets.cells[i]);
     }
 }
@@ -108,9 +108,9 @@ void SetTabOrder(const ControlWidgets& widgets) {
 QWidget* ControlWidgets::For(ControlId id) const {
     switch (id.name) {
         case Ctl::Picture1:
-            return id.index >= 0 && id.index < 81 ? cells[id.index] : nullptr;
+            return id.index >= 0 && id.index < kCellCount ? cells[id.index] : nullptr;
         case Ctl::Picture3:
-            return id.index >= 0 && id.index < 81 ? overlays[id.index] : nullptr;
+            return id.index >= 0 && id.index < kCellCount ? overlays[id.index] : nullptr;
         case Ctl::Picture2:
             return id.index >= 0 && id.index < 10 ? palette[id.index] : nullptr;
         default:

@@ -13,6 +13,7 @@
 #include "label_widget.h"
 #include "picture_box_widget.h"
 #include "pictures.h"
+#include "puzzle/board.h"
 #include "window/form.h"
 #include "window/layout.h"
 
@@ -33,8 +34,8 @@ inline bool IsLabel(Ctl name) {
 
 // The widgets standing for the controls; the view that parents them owns them.
 struct ControlWidgets {
-    std::array<PictureBoxWidget*, 81> cells{};
-    std::array<PictureBoxWidget*, 81> overlays{};
+    std::array<PictureBoxWidget*, kCellCount> cells{};
+    std::array<PictureBoxWidget*, kCellCount> overlays{};
     std::array<PictureBoxWidget*, 10> palette{};
     // Every designed control with its widget, in the design's order.
     std::vector<std::pair<const layout::ControlDesign*, QWidget*>> all;

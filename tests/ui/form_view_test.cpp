@@ -70,7 +70,7 @@ class FormViewTest : public QObject {
 
 private:
     std::unique_ptr<Form1> form_;
-    testing::CountingBeeper testing_beeper_;
+    testing::CountingBeeper beeper_;
     static int kProblem1Solution(int cell) { return puzzle::kProblem1.solution[cell]; }
     std::unique_ptr<ui::FormView> view_;
 
@@ -640,9 +640,9 @@ private Q_SLOTS:
     }
 
     void rightClickTogglesANoteAndChangesNothingElse() {
-        testing_beeper_.count = 0;
+        beeper_.count = 0;
         Click(view_->ButtonFor(Ctl::Command1));
-        form_->SetBeeper(&testing_beeper_);
+        form_->SetBeeper(&beeper_);
         const aids::Aids& aids = view_->PlayerAids();
         RightClick(view_->Cell(2));  // no kanji chosen yet: nothing to note
         QCOMPARE(aids.Notes(2), 0u);
@@ -660,7 +660,7 @@ private Q_SLOTS:
         // Never a Click: no miss, no beep, no count, no cell changed.
         QCOMPARE(form_->MissCount, 0);
         QCOMPARE(view_->TextBoxFor(Ctl::Text2)->text(), QStringLiteral("0"));
-        QCOMPARE(testing_beeper_.count, 0);
+        QCOMPARE(beeper_.count, 0);
         QCOMPARE(form_->Picture1[2].BackColor(), EmptyCellColour);
         RightClick(view_->Cell(2));  // slot 0 again: taken away
         QCOMPARE(aids.Notes(2), 1u << 5);
