@@ -147,8 +147,13 @@ void PaintMarks(QPainter& p, const QRectF& area, const TileMarks& marks, bool fo
 
 void AidPainter::Apply(const Form1& form, const aids::Aids& aids, const ControlWidgets& widgets) {
     for (int k = 0; k < 9; ++k) {
+        // Remade only when the palette changes: this runs after every input.
+        if (legendPictures_[k] == form.Picture2[k].Picture() && legend_.colours[k].isValid()) {
+            continue;
+        }
+        legendPictures_[k] = form.Picture2[k].Picture();
         legend_.colours[k] = ToQColor(form.Picture2[k].BackColor());
-        const puzzle::GlyphInfo* g = GlyphOf(form.Picture2[k].Picture());
+        const puzzle::GlyphInfo* g = GlyphOf(legendPictures_[k]);
         legend_.kanji[k] = g != nullptr ? FromUtf8(g->kanji) : QString();
     }
     const std::optional<int> chosen = aids.ChosenSlot();

@@ -64,6 +64,7 @@ private:
     std::array<aids::SlotSet, kCellCount> namedNotes_{};
     bool countFlashing_ = false;
     NoteLegend legend_;
+    std::array<PictureRef, 9> legendPictures_{};  // what the legend was made from
 };
 
 }  // namespace jikaban::ui
