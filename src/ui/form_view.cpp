@@ -165,7 +165,7 @@ void FormView::keyPressEvent(QKeyEvent* event) {
     const KeyAction action = ReadKey(event->key(), event->modifiers(), FocusedCell());
     switch (action.kind) {
         case KeyAction::Kind::ChooseSlot: {
-            const ControlId slot{Ctl::Picture2, static_cast<std::int16_t>(action.target)};
+            const ControlId slot = IdOf(Ctl::Picture2, action.target);
             form_.Events().Raise(slot, Event::MouseDown);
             form_.Events().Raise(slot, Event::Click);
             ShowAids();
@@ -179,8 +179,7 @@ void FormView::keyPressEvent(QKeyEvent* event) {
                 return;  // a held key places once: each repeat would be a miss on the filled cell
             }
             // The same path as a mouse click at the cell's centre: a shown answer still covers it.
-            const layout::Rect r =
-                layout::ClientRect({Ctl::Picture1, static_cast<std::int16_t>(action.target)});
+            const layout::Rect r = layout::ClientRect(IdOf(Ctl::Picture1, action.target));
             const QPoint centre(r.left + r.width / 2, r.top + r.height / 2);
             Press(centre, MouseButton::Left, 0);
             Release(centre, MouseButton::Left);

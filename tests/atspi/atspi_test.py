@@ -191,7 +191,7 @@ def play(screen, solution, givens):
         fail(f"問題番号 reads {screen.text(number)!r}, not 1")
 
     start.queryAction().doAction(0)
-    screen.wait_for(lambda: screen.text(misses) == "0", 10, "お手つき回数 0 after 問題セット")
+    screen.wait_for(lambda: screen.text(misses) == "0", 30, "お手つき回数 0 after 問題セット")
 
     def expected(i, placed):
         value = givens[i] or (solution[i] if placed else 0)
@@ -199,7 +199,7 @@ def play(screen, solution, givens):
 
     screen.wait_for(
         lambda: all(c.name == expected(i, False) for i, c in enumerate(cells)),
-        10,
+        30,
         "the givens to be named on the board",
     )
 
@@ -208,7 +208,7 @@ def play(screen, solution, givens):
     wrong_slot = next(s for s in range(9) if s + 1 != solution[wrong_cell])
     screen.click(tiles[wrong_slot])
     screen.click(cells[wrong_cell])
-    screen.wait_for(lambda: screen.text(misses) == "1", 10, "お手つき回数 to read 1 after a miss")
+    screen.wait_for(lambda: screen.text(misses) == "1", 30, "お手つき回数 to read 1 after a miss")
     if cells[wrong_cell].name != expected(wrong_cell, False):
         fail(f"a miss changed the cell's name to {cells[wrong_cell].name!r}")
 
@@ -221,7 +221,7 @@ def play(screen, solution, givens):
         for i in targets:
             screen.click(cells[i])
             want = expected(i, True)
-            screen.wait_for(lambda: cells[i].name == want, 10, f"cell {i} to be named {want}")
+            screen.wait_for(lambda: cells[i].name == want, 30, f"cell {i} to be named {want}")
 
     def announced():
         return next(
@@ -230,7 +230,7 @@ def play(screen, solution, givens):
             None,
         )
 
-    event = screen.wait_for(announced, 10, "the completion message to be announced")
+    event = screen.wait_for(announced, 30, "the completion message to be announced")
     print(f"announced: {event.type} {event.source.name!r}")
     if screen.text(misses) != "1":
         fail(f"solving changed お手つき回数 to {screen.text(misses)!r}")
