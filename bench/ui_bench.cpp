@@ -13,8 +13,8 @@
 
 #include "alloc_count.h"
 #include "appearance.h"
+#include "desktop/font_setup.h"
 #include "empty_cells.h"
-#include "font_setup.h"
 #include "form_view.h"
 #include "play/handlers.h"
 #include "puzzle/problems.h"

@@ -9,10 +9,10 @@
 #include <QResizeEvent>
 
 #include "appearance.h"
+#include "desktop/window_placement.h"
 #include "input.h"
 #include "names.h"
 #include "sync.h"
-#include "window_placement.h"
 
 namespace jikaban::ui {
 

@@ -5,14 +5,14 @@
 #include <optional>
 
 #include "appearance.h"
-#include "desktop_beeper.h"
-#include "display_check.h"
-#include "font_setup.h"
+#include "desktop/desktop_beeper.h"
+#include "desktop/display_check.h"
+#include "desktop/font_setup.h"
+#include "desktop/qt_japanese.h"
+#include "desktop/window_placement.h"
 #include "form_view.h"
 #include "play/handlers.h"
-#include "qt_japanese.h"
 #include "window/form.h"
-#include "window_placement.h"
 
 int main(int argc, char* argv[]) {
     // Before Qt's font database is built: it then lists the game's font, not every font. Without

@@ -11,7 +11,7 @@
 
 #include "game_fixture.h"
 #include "ui/appearance.h"
-#include "ui/desktop_beeper.h"
+#include "ui/desktop/desktop_beeper.h"
 #include "ui/form_view.h"
 
 using namespace jikaban;

@@ -8,7 +8,7 @@
 #include "game_fixture.h"
 #include "shown_text.h"
 #include "ui/appearance.h"
-#include "ui/font_setup.h"
+#include "ui/desktop/font_setup.h"
 #include "ui/form_view.h"
 
 using namespace jikaban;

@@ -16,10 +16,10 @@
 #include "play/handlers.h"
 #include "puzzle/problems.h"
 #include "ui/appearance.h"
+#include "ui/desktop/window_placement.h"
 #include "ui/form_view.h"
 #include "ui/input.h"
 #include "ui/label_widget.h"
-#include "ui/window_placement.h"
 #include "window/form.h"
 #include "window/layout.h"
 

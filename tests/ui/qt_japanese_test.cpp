@@ -7,7 +7,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "ui/qt_japanese.h"
+#include "ui/desktop/qt_japanese.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "play/handlers.h"
 #include "ui/appearance.h"
+#include "ui/desktop/window_placement.h"
 #include "ui/form_view.h"
-#include "ui/window_placement.h"
 #include "window/form.h"
 
 using namespace jikaban;

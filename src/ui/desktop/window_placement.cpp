@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "geometry.h"
+#include "ui/geometry.h"
 #include "window/layout.h"
 
 namespace jikaban::ui {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <system_error>
 
-#include "appearance.h"
+#include "ui/appearance.h"
 
 namespace jikaban::ui {
 namespace {
