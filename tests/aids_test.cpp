@@ -1,11 +1,13 @@
 // The player aids without a display: chosen kanji and highlight, progress, notes and what clears
-// them, givens, the ended board, the miss flash's pace, the cursor and its tinted lines.
+// them, givens, the ended board, the miss flash's pace, the cursor and its tinted lines. The aids
+// watch the form themselves: these tests drive it through its pointer rules and its events only.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "aids/aids.h"
 #include "game_fixture.h"
+#include "play/handlers.h"
 
 namespace jikaban {
 namespace {
@@ -13,20 +15,22 @@ namespace {
 using aids::Aids;
 using puzzle::kProblem1;
 
-// A started game whose aids are told what the player does, as the front end tells them.
+// A started game with aids watching it; nothing tells them what the player does on the form.
 struct AidedGame : testing::StartedGame {
-    Aids aids{form};
     std::int64_t now = 0;
+    Aids aids{form, [this] { return now; }};
 
+    // Says whether it laid out a board.
     bool NewGame(const std::string& number) {
+        const int boards = aids.Player().boardsLaidOut;
         StartedGame::NewGame(number);
-        return aids.NewGame();
+        return aids.Player().boardsLaidOut != boards;
     }
     // A left click on a cell; says whether it started a flash.
     bool Click(int cell) {
-        const Aids::CellClick click = aids.BeginCellClick(cell);
+        const std::optional<std::int64_t> flash = aids.Player().flashStartMs;
         ClickCell(cell);
-        return aids.EndCellClick(click, now);
+        return aids.Player().flashStartMs != flash;
     }
     void Place(int cell) {
         Choose(kProblem1.solution[cell] - 1);
@@ -37,6 +41,7 @@ struct AidedGame : testing::StartedGame {
         Choose(kProblem1.solution[cell] % 9);
         Click(cell);
     }
+    aids::SlotSet Notes(int cell) const { return aids.Player().notes[cell]; }
     void SolveProblem1() {
         for (int i = 0; i < 81; ++i) {
             if (kProblem1.givens[i] == 0) {
@@ -99,12 +104,12 @@ TEST(AidsChosenTest, TheSelectionDisplayDecidesTheChosenSlotAndItsCells) {
                 g.Choose(c.press);
             }
         }
-        EXPECT_EQ(g.aids.ChosenSlot(), c.chosen);
+        const aids::Derived d = g.aids.Derive();
+        EXPECT_EQ(d.chosenSlot, c.chosen);
         for (int i = 0; i < 81; ++i) {
             const bool wants = c.chosen && kProblem1.givens[i] == *c.chosen + 1;
-            EXPECT_EQ(g.aids.Highlighted(i), wants) << i;
-            EXPECT_EQ(g.aids.OverlayHighlighted(i),
-                      c.chosen && kProblem1.solution[i] == *c.chosen + 1)
+            EXPECT_EQ(d.highlighted[i], wants) << i;
+            EXPECT_EQ(d.overlayHighlighted[i], c.chosen && kProblem1.solution[i] == *c.chosen + 1)
                 << i;
         }
     }
@@ -112,8 +117,8 @@ TEST(AidsChosenTest, TheSelectionDisplayDecidesTheChosenSlotAndItsCells) {
 
 TEST(AidsProgressTest, CountsNeededAndPlacedAndDoneOnlyWhenAllStand) {
     AidedGame g;
-    EXPECT_EQ(g.aids.SlotProgress(0), (aids::Progress{0, 0}));  // before any game
-    EXPECT_FALSE(g.aids.SlotProgress(0).Done());
+    EXPECT_EQ(g.aids.Derive().progress[0], (aids::Progress{0, 0}));  // before any game
+    EXPECT_FALSE(g.aids.Derive().progress[0].Done());
     g.NewGame("1");
     std::array<int, 9> givens{};
     for (int i = 0; i < 81; ++i) {
@@ -122,17 +127,17 @@ TEST(AidsProgressTest, CountsNeededAndPlacedAndDoneOnlyWhenAllStand) {
         }
     }
     for (int k = 0; k < 9; ++k) {
-        EXPECT_EQ(g.aids.SlotProgress(k), (aids::Progress{9, givens[k]})) << k;
-        EXPECT_FALSE(g.aids.SlotProgress(k).Done());
+        EXPECT_EQ(g.aids.Derive().progress[k], (aids::Progress{9, givens[k]})) << k;
+        EXPECT_FALSE(g.aids.Derive().progress[k].Done());
     }
     for (int i = 0; i < 81; ++i) {
         if (kProblem1.givens[i] == 0 && kProblem1.solution[i] == 1) {
             g.Place(i);
         }
     }
-    EXPECT_EQ(g.aids.SlotProgress(0), (aids::Progress{9, 9}));
-    EXPECT_TRUE(g.aids.SlotProgress(0).Done());
-    EXPECT_FALSE(g.aids.SlotProgress(1).Done());
+    EXPECT_EQ(g.aids.Derive().progress[0], (aids::Progress{9, 9}));
+    EXPECT_TRUE(g.aids.Derive().progress[0].Done());
+    EXPECT_FALSE(g.aids.Derive().progress[1].Done());
 }
 
 TEST(AidsNotesTest, ToggledOnlyOnEmptyCellsOfABoardInPlay) {
@@ -168,10 +173,10 @@ TEST(AidsNotesTest, ToggledOnlyOnEmptyCellsOfABoardInPlay) {
         AidedGame g;
         c.setUp(g);
         EXPECT_EQ(g.aids.ToggleNote(c.cell, c.slot), c.changes);
-        EXPECT_EQ(g.aids.Notes(c.cell), c.changes ? 1u << c.slot : 0u);
+        EXPECT_EQ(g.Notes(c.cell), c.changes ? 1u << c.slot : 0u);
         if (c.changes) {
             EXPECT_TRUE(g.aids.ToggleNote(c.cell, c.slot));  // a second toggle takes it away
-            EXPECT_EQ(g.aids.Notes(c.cell), 0u);
+            EXPECT_EQ(g.Notes(c.cell), 0u);
         }
     }
 }
@@ -197,13 +202,13 @@ TEST(AidsNotesTest, ARightPlacementClearsItsCellAndItsKanjiFromRowColumnAndBlock
     ASSERT_TRUE(g.aids.ToggleNote(cell, 5));
 
     g.Miss(cell);  // a miss clears nothing
-    EXPECT_EQ(g.aids.Notes(cell), (1u << 3) | (1u << 5));
-    EXPECT_EQ(g.aids.Notes(7), (1u << 4) | (1u << 5));
+    EXPECT_EQ(g.Notes(cell), (1u << 3) | (1u << 5));
+    EXPECT_EQ(g.Notes(7), (1u << 4) | (1u << 5));
 
     g.Place(cell);
-    EXPECT_EQ(g.aids.Notes(cell), 0u);
+    EXPECT_EQ(g.Notes(cell), 0u);
     for (const Peer& p : notes) {
-        EXPECT_EQ(g.aids.Notes(p.cell), (1u << 4) | (p.keepsSlot5 ? 1u << 5 : 0u)) << p.cell;
+        EXPECT_EQ(g.Notes(p.cell), (1u << 4) | (p.keepsSlot5 ? 1u << 5 : 0u)) << p.cell;
     }
 }
 
@@ -220,11 +225,12 @@ TEST(AidsNewGameTest, ABoardLaidOutClearsNotesAndRecordsItsGivens) {
         g.Place(2);
         ASSERT_TRUE(g.aids.ToggleNote(3, 1));
         EXPECT_EQ(g.NewGame(c.number), c.laysOut);
-        EXPECT_EQ(g.aids.Notes(3), c.laysOut ? 0u : 1u << 1);
+        EXPECT_EQ(g.Notes(3), c.laysOut ? 0u : 1u << 1);
         const puzzle::Problem& p =
             std::string(c.number) == "2" ? puzzle::kProblem2 : puzzle::kProblem1;
         for (int i = 0; i < 81; ++i) {
-            EXPECT_EQ(g.aids.Given(i), p.givens[i] != 0) << i;  // the placed cell 2 is no given
+            EXPECT_EQ(g.aids.Player().given[i], p.givens[i] != 0)
+                << i;  // the placed cell 2 is no given
         }
     }
 }
@@ -281,10 +287,10 @@ TEST(AidsEndedTest, TheTenthMissOrAFullBoardEndsPlayUntilANewBoard) {
         SCOPED_TRACE(c.name);
         AidedGame g;
         c.play(g);
-        EXPECT_EQ(g.aids.Ended(), c.ended);
+        EXPECT_EQ(g.aids.Derive().ended, c.ended);
         for (int i = 0; i < 81; ++i) {
             const bool empty = g.form.Picture1[i].BackColor() == EmptyCellColour;
-            EXPECT_EQ(g.aids.Veiled(i), c.ended && empty) << i;
+            EXPECT_EQ(g.aids.Derive().veiled[i], c.ended && empty) << i;
         }
     }
 }
@@ -308,14 +314,152 @@ TEST(AidsFlashTest, AMissFlashesItsCellAtMostThreeTimesASecond) {
     };
     for (const Step& s : steps) {
         g.now = s.at;
-        const Aids::CellClick click = g.aids.BeginCellClick(s.cell);
         g.Choose(s.miss ? kProblem1.solution[s.cell] % 9 : kProblem1.solution[s.cell] - 1);
-        g.ClickCell(s.cell);
-        EXPECT_EQ(g.aids.EndCellClick(click, g.now), s.flashes) << s.at;
-        EXPECT_EQ(g.aids.FlashCell(), s.flashCell) << s.at;
+        EXPECT_EQ(g.Click(s.cell), s.flashes) << s.at;
+        EXPECT_EQ(g.aids.Player().flashCell, s.flashCell) << s.at;
     }
     g.aids.EndFlash();
-    EXPECT_EQ(g.aids.FlashCell(), -1);
+    EXPECT_EQ(g.aids.Player().flashCell, -1);
+}
+
+// The aids learn from the form, not from whoever raised its events: every way in must give the
+// same notes, givens and flashes.
+TEST(AidsHookTest, EveryInputPathRubsOutNotesRecordsGivensAndStartsAFlash) {
+    struct Path {
+        const char* name;
+        void (*newGame)(AidedGame&, const std::string&);
+        void (*choose)(AidedGame&, int slot);
+        void (*click)(AidedGame&, int cell);
+    };
+    const Path paths[] = {
+        {"pointer rules", [](AidedGame& g, const std::string& n) { g.StartedGame::NewGame(n); },
+         [](AidedGame& g, int slot) { g.Choose(slot); },
+         [](AidedGame& g, int cell) { g.ClickCell(cell); }},
+        {"events raised directly",
+         [](AidedGame& g, const std::string& n) {
+             g.form.Text1.SetText(n);
+             g.form.Events().Raise(IdOf(Ctl::Command1), Event::Click);
+         },
+         [](AidedGame& g, int slot) {
+             g.form.Events().Raise(IdOf(Ctl::Picture2, slot), Event::MouseDown);
+             g.form.Events().Raise(IdOf(Ctl::Picture2, slot), Event::Click);
+         },
+         [](AidedGame& g, int cell) {
+             g.form.Events().Raise(IdOf(Ctl::Picture1, cell), Event::Click);
+         }},
+        {"handlers called directly",
+         [](AidedGame& g, const std::string& n) {
+             g.form.Text1.SetText(n);
+             // Not an event: nothing is delivered, so the aids see no new board.
+             play::Command1_Click(g.form);
+         },
+         [](AidedGame& g, int slot) {
+             g.form.Events().Raise(IdOf(Ctl::Picture2, slot), Event::MouseDown);
+             g.form.Events().Raise(IdOf(Ctl::Picture2, slot), Event::Click);
+         },
+         [](AidedGame& g, int cell) {
+             g.form.Events().Raise(IdOf(Ctl::Picture1, cell), Event::Click);
+         }},
+    };
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        const bool delivered = std::string(path.name) != "handlers called directly";
+        AidedGame g;
+        g.now = 1000;
+        path.newGame(g, "2");
+        for (int i = 0; i < 81; ++i) {
+            ASSERT_EQ(g.aids.Player().given[i], delivered && puzzle::kProblem2.givens[i] != 0) << i;
+        }
+        if (!delivered) {
+            continue;
+        }
+        const int cell = 2;
+        const int slot = puzzle::kProblem2.solution[cell] - 1;
+        ASSERT_EQ(puzzle::kProblem2.givens[cell], 0);
+        ASSERT_TRUE(g.aids.ToggleNote(cell, (slot + 1) % 9));
+        ASSERT_TRUE(g.aids.ToggleNote(cell + 1, slot));
+        ASSERT_TRUE(g.aids.ToggleNote(cell + 1, (slot + 1) % 9));
+
+        path.choose(g, (slot + 1) % 9);
+        path.click(g, cell);  // a miss
+        EXPECT_EQ(g.form.MissCount, 1);
+        EXPECT_EQ(g.aids.Player().flashCell, cell);
+        EXPECT_EQ(g.aids.Player().flashStartMs, 1000);
+        EXPECT_EQ(g.Notes(cell), 1u << ((slot + 1) % 9));
+
+        path.choose(g, slot);
+        path.click(g, cell);  // right
+        EXPECT_EQ(g.Notes(cell), 0u);
+        EXPECT_EQ(g.Notes(cell + 1), 1u << ((slot + 1) % 9));  // a peer keeps its other kanji
+
+        g.aids.ToggleNote(40, 0);
+        path.newGame(g, "2");  // the same board again, over a placed cell
+        EXPECT_EQ(g.Notes(40), 0u);
+        EXPECT_FALSE(g.aids.Player().given[cell]);
+    }
+}
+
+// Laying out the board already there changes no colour; a number naming no problem lays out
+// nothing. Only the first is a new board, which no note survives.
+TEST(AidsHookTest, ABoardLaidOutAgainIsNewEvenWhenNothingOnItChanges) {
+    struct Case {
+        const char* number;
+        bool newBoard;
+    };
+    const Case cases[] = {{"1", true}, {"3", false}, {"", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        AidedGame g;
+        ASSERT_TRUE(g.NewGame("1"));
+        ASSERT_TRUE(g.aids.ToggleNote(2, 4));
+        std::array<Colour, 81> before{};
+        for (int i = 0; i < 81; ++i) {
+            before[i] = g.form.Picture1[i].BackColor();
+        }
+        EXPECT_EQ(g.NewGame(c.number), c.newBoard);
+        for (int i = 0; i < 81; ++i) {
+            ASSERT_EQ(g.form.Picture1[i].BackColor(), before[i]) << i;
+        }
+        EXPECT_EQ(g.Notes(2), c.newBoard ? 0u : 1u << 4);
+    }
+}
+
+// What is derived is read off the form each time, whoever wrote it; what the player owns is kept
+// by each aids object and changes only with the player or the board.
+TEST(AidsSplitTest, DerivedFollowsTheFormAndOwnedStaysWithItsOwner) {
+    AidedGame g;
+    Aids other{g.form, [] { return std::int64_t{0}; }};
+    g.NewGame("1");
+    int peer = 0;  // an empty cell in the cursor's lines
+    while (!aids::ArePeers(peer, 40) || kProblem1.givens[peer] != 0) {
+        ++peer;
+    }
+    ASSERT_TRUE(g.aids.ToggleNote(2, 4));
+    g.aids.MoveCursor(40);
+    g.aids.SetBoardFocus(true);
+
+    // Written without any event: the derived view follows at once, in both.
+    g.form.Picture2[9].SetBackColor(g.form.Picture2[3].BackColor());
+    EXPECT_EQ(g.aids.Derive().chosenSlot, 3);
+    EXPECT_EQ(other.Derive().chosenSlot, 3);
+    g.form.MissCount = 10;
+    EXPECT_TRUE(g.aids.Derive().ended);
+    EXPECT_TRUE(g.aids.Derive().veiled[2]);
+    EXPECT_FALSE(g.aids.Derive().tinted[peer]);
+    g.form.MissCount = 0;
+    EXPECT_TRUE(g.aids.Derive().tinted[peer]);
+    EXPECT_FALSE(other.Derive().tinted[peer]);  // the other player's keyboard is elsewhere
+
+    // The notes are this player's, and survive what does not concern them.
+    EXPECT_EQ(other.Player().notes[2], 0u);
+    g.Choose(7);
+    g.ClickAt(IdOf(Ctl::Command2));  // the answer shown
+    g.Ticks(3);
+    g.ClickAt(IdOf(Ctl::Command3));  // the number stepped
+    EXPECT_EQ(g.Notes(2), 1u << 4);
+    EXPECT_EQ(g.aids.Player().cursor, 40);
+    // Both saw the same board laid out.
+    EXPECT_EQ(g.aids.Player().given, other.Player().given);
 }
 
 TEST(AidsCursorTest, TheCursorsLinesAreTintedOnEmptyCellsWhileTheBoardHasFocus) {
@@ -323,23 +467,23 @@ TEST(AidsCursorTest, TheCursorsLinesAreTintedOnEmptyCellsWhileTheBoardHasFocus) 
     g.NewGame("1");
     g.aids.MoveCursor(40);  // row 5, column 5, the middle block
     for (int i = 0; i < 81; ++i) {
-        EXPECT_FALSE(g.aids.Tinted(i)) << i;
+        EXPECT_FALSE(g.aids.Derive().tinted[i]) << i;
     }
     g.aids.SetBoardFocus(true);
     int tinted = 0;
     for (int i = 0; i < 81; ++i) {
         const bool want = kProblem1.givens[i] == 0 && aids::ArePeers(i, 40);
-        EXPECT_EQ(g.aids.Tinted(i), want) << i;
+        EXPECT_EQ(g.aids.Derive().tinted[i], want) << i;
         tinted += want;
     }
     EXPECT_GT(tinted, 5);
     g.Place(44);  // row 5, column 9: filled cells are not tinted
-    EXPECT_FALSE(g.aids.Tinted(44));
-    EXPECT_TRUE(g.aids.Tinted(42));
+    EXPECT_FALSE(g.aids.Derive().tinted[44]);
+    EXPECT_TRUE(g.aids.Derive().tinted[42]);
     for (int n = 0; n < 10; ++n) {
         g.Miss(42);
     }
-    EXPECT_FALSE(g.aids.Tinted(42));  // nor is anything on an ended board
+    EXPECT_FALSE(g.aids.Derive().tinted[42]);  // nor is anything on an ended board
 }
 
 }  // namespace

@@ -1,10 +1,19 @@
-// Player aids derived from the controls and from what the player did.
+// Player aids derived from the controls, and the player's own state kept up with the game's
+// changes.
 #include "aids.h"
 
-#include "play/text_rules.h"
-#include "puzzle/problems.h"
+#include <utility>
+
+#include "play/rules.h"
 
 namespace jikaban::aids {
+namespace {
+
+bool IsEmpty(const Form1& form, int cell) {
+    return form.Picture1[cell].BackColor() == EmptyCellColour;
+}
+
+}  // namespace
 
 int Neighbour(int cell, Direction d) {
     const int row = cell / 9, column = cell % 9;
@@ -26,59 +35,21 @@ bool ArePeers(int a, int b) {
     return ra == rb || ca == cb || (ra / 3 == rb / 3 && ca / 3 == cb / 3);
 }
 
-std::optional<int> Aids::ChosenSlot() const {
-    const Colour chosen = form_.Picture2[9].BackColor();
+std::optional<int> ChosenSlot(const Form1& form) {
+    const Colour chosen = form.Picture2[9].BackColor();
     for (int k = 0; k < 9; ++k) {
-        if (form_.Picture2[k].BackColor() == chosen) {
+        if (form.Picture2[k].BackColor() == chosen) {
             return k;
         }
     }
     return std::nullopt;
 }
 
-bool Aids::Highlighted(int cell) const {
-    return ChosenSlot() && form_.Picture1[cell].BackColor() == form_.Picture2[9].BackColor();
-}
-
-bool Aids::OverlayHighlighted(int cell) const {
-    return ChosenSlot() && form_.Picture3[cell].BackColor() == form_.Picture2[9].BackColor();
-}
-
-Progress Aids::SlotProgress(int slot) const {
-    // The answer layer says where a kanji belongs; the cells say where it already stands.
-    const Colour c = form_.Picture2[slot].BackColor();
-    Progress p;
-    for (int i = 0; i < kCellCount; ++i) {
-        if (form_.Picture3[i].BackColor() == c) {
-            ++p.needed;
-            p.placed += form_.Picture1[i].BackColor() == c ? 1 : 0;
-        }
-    }
-    return p;
-}
-
-bool Aids::IsEmpty(int cell) const {
-    return form_.Picture1[cell].BackColor() == EmptyCellColour;
-}
-
-bool Aids::NewGame() {
-    // The new-game handler lays out a board exactly when the number names a problem.
-    const std::optional<double> number = play::ReadProblemNumber(form_.Text1.Text());
-    if (!number || !puzzle::FindProblem(*number)) {
-        return false;
-    }
-    for (int i = 0; i < kCellCount; ++i) {
-        given_[i] = !IsEmpty(i);
-    }
-    notes_.fill(0);
-    return true;
-}
-
-bool Aids::Ended() const {
-    if (form_.MissCount >= 10) {
+bool Ended(const Form1& form) {
+    if (form.MissCount >= play::kMissLimit) {
         return true;
     }
-    for (const PictureBox& cell : form_.Picture1) {
+    for (const PictureBox& cell : form.Picture1) {
         // A cell still at the system colour: no board has been laid out yet.
         if (cell.BackColor() == EmptyCellColour || IsSystemColour(cell.BackColor())) {
             return false;
@@ -87,50 +58,115 @@ bool Aids::Ended() const {
     return true;
 }
 
-bool Aids::Veiled(int cell) const {
-    return IsEmpty(cell) && Ended();
-}
-
-Aids::CellClick Aids::BeginCellClick(int cell) const {
-    return {cell, form_.MissCount, IsEmpty(cell)};
-}
-
-bool Aids::EndCellClick(const CellClick& click, std::int64_t nowMs) {
-    if (click.wasEmpty && !IsEmpty(click.cell)) {
-        notes_[click.cell] = 0;
-        const Colour placed = form_.Picture1[click.cell].BackColor();
-        for (int k = 0; k < 9; ++k) {
-            if (form_.Picture2[k].BackColor() != placed) {
-                continue;
-            }
-            for (int i = 0; i < kCellCount; ++i) {
-                if (ArePeers(i, click.cell)) {
-                    notes_[i] = static_cast<SlotSet>(notes_[i] & ~(1u << k));
-                }
-            }
+Progress SlotProgress(const Form1& form, int slot) {
+    // The answer layer says where a kanji belongs; the cells say where it already stands.
+    const Colour c = form.Picture2[slot].BackColor();
+    Progress p;
+    for (int i = 0; i < kCellCount; ++i) {
+        if (form.Picture3[i].BackColor() == c) {
+            ++p.needed;
+            p.placed += form.Picture1[i].BackColor() == c ? 1 : 0;
         }
     }
-    if (form_.MissCount <= click.missesBefore) {
-        return false;
-    }
-    if (flashStartMs_ && nowMs - *flashStartMs_ < kFlashGapMs) {
-        return false;  // too soon after the last flash: the miss count still shows it
-    }
-    flashStartMs_ = nowMs;
-    flashCell_ = click.cell;
-    return true;
+    return p;
 }
 
-bool Aids::Tinted(int cell) const {
-    return boardFocus_ && IsEmpty(cell) && ArePeers(cell, cursor_) && !Ended();
+Derived Derive(const Form1& form, const PlayerState& player) {
+    Derived d;
+    d.chosenSlot = ChosenSlot(form);
+    d.ended = Ended(form);
+    for (int k = 0; k < 9; ++k) {
+        d.progress[k] = SlotProgress(form, k);
+    }
+    const Colour chosen = form.Picture2[9].BackColor();
+    for (int i = 0; i < kCellCount; ++i) {
+        const bool empty = IsEmpty(form, i);
+        d.highlighted[i] = d.chosenSlot && form.Picture1[i].BackColor() == chosen;
+        d.overlayHighlighted[i] = d.chosenSlot && form.Picture3[i].BackColor() == chosen;
+        d.veiled[i] = empty && d.ended;
+        d.tinted[i] = player.boardFocus && empty && ArePeers(i, player.cursor) && !d.ended;
+    }
+    return d;
+}
+
+Aids::Aids(Form1& form, Clock now) : form_(form), now_(std::move(now)) {
+    form_.AddWatcher(this);
+}
+
+Aids::~Aids() {
+    form_.RemoveWatcher(this);
 }
 
 bool Aids::ToggleNote(int cell, int slot) {
-    if (slot < 0 || slot >= 9 || !IsEmpty(cell) || Ended()) {
+    if (slot < 0 || slot >= 9 || !IsEmpty(form_, cell) || Ended(form_)) {
         return false;
     }
-    notes_[cell] = static_cast<SlotSet>(notes_[cell] ^ (1u << slot));
+    player_.notes[cell] = static_cast<SlotSet>(player_.notes[cell] ^ (1u << slot));
     return true;
+}
+
+std::bitset<kCellCount> Aids::EmptyCells() const {
+    std::bitset<kCellCount> empty;
+    for (int i = 0; i < kCellCount; ++i) {
+        empty[i] = IsEmpty(form_, i);
+    }
+    return empty;
+}
+
+void Aids::Delivering(ControlId /*id*/, Event /*event*/) {
+    emptyBefore_ = EmptyCells();
+    missesBefore_ = form_.MissCount;
+    cellsWritten_.reset();
+}
+
+void Aids::Written(ControlId id, Prop prop) {
+    if (id.name == Ctl::Picture1 && prop == Prop::BackColor) {
+        cellsWritten_.set(static_cast<std::size_t>(id.index));
+    }
+}
+
+void Aids::Delivered(ControlId id, Event /*event*/) {
+    const Form1& form = form_;
+    if (cellsWritten_.all()) {
+        // Every cell written at once: a board laid out, perhaps the very one already there. The
+        // cells it filled are its givens, and no note survives it.
+        player_.given = ~EmptyCells();
+        player_.notes.fill(0);
+        ++player_.boardsLaidOut;
+    } else {
+        const std::bitset<kCellCount> placed = emptyBefore_ & ~EmptyCells();
+        for (int i = 0; i < kCellCount; ++i) {
+            if (placed[i]) {
+                RubOutNotesFor(i);
+            }
+        }
+    }
+    // A miss flashes the cell whose event made it.
+    if (form.MissCount <= missesBefore_ || id.name != Ctl::Picture1) {
+        return;
+    }
+    const std::int64_t nowMs = now_();
+    if (player_.flashStartMs && nowMs - *player_.flashStartMs < kFlashGapMs) {
+        return;  // too soon after the last flash: the miss count still shows it
+    }
+    player_.flashStartMs = nowMs;
+    player_.flashCell = id.index;
+}
+
+void Aids::RubOutNotesFor(int placedCell) {
+    // The cell's own notes go, and its kanji's notes from its row, column and block.
+    player_.notes[placedCell] = 0;
+    const Colour placed = form_.Picture1[placedCell].BackColor();
+    for (int k = 0; k < 9; ++k) {
+        if (form_.Picture2[k].BackColor() != placed) {
+            continue;
+        }
+        for (int i = 0; i < kCellCount; ++i) {
+            if (ArePeers(i, placedCell)) {
+                player_.notes[i] = static_cast<SlotSet>(player_.notes[i] & ~(1u << k));
+            }
+        }
+    }
 }
 
 }  // namespace jikaban::aids

@@ -1,11 +1,13 @@
 // Player aids: what the front end shows beside the game's own state (the chosen kanji and its
 // cells, finished kanji, the miss flash, the keyboard cursor and its lines, notes, given cells,
-// the ended board), derived from Form1 and from what the player did, never written to Form1.
+// the ended board). They learn what the game did by watching the form change around each
+// delivered event, whatever raised it, and never write to Form1.
 #pragma once
 
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "puzzle/board.h"
@@ -31,70 +33,83 @@ int Neighbour(int cell, Direction d);
 // Whether two cells share a row, a column or a block (a cell is its own peer).
 bool ArePeers(int a, int b);
 
-class Aids {
+// What the player owns: kept from event to event, changed by the player's own acts and by what
+// the game's changes mean for them (a right placement rubs notes out, a new board lays out its
+// givens). Nothing here can be read back from the form.
+struct PlayerState {
+    std::array<SlotSet, kCellCount> notes{};
+    std::bitset<kCellCount> given;  // the cells the last laid-out board filled
+    int cursor = 0;                 // the cell the keyboard stands on
+    bool boardFocus = false;        // the board holds the keyboard focus
+    int flashCell = -1;             // the cell of the last miss while its flash lasts
+    std::optional<std::int64_t> flashStartMs;
+    int boardsLaidOut = 0;
+};
+
+// What the form says at one moment, seen with the player's state: computed afresh each time it
+// is asked for, never kept.
+struct Derived {
+    std::optional<int> chosenSlot;  // the palette slot whose colour the selection display shows
+    // The tenth miss, or a laid-out board with no empty cell left: play has ended until a new
+    // game. The unfilled cells of an ended board are veiled.
+    bool ended = false;
+    std::array<Progress, 9> progress{};
+    std::bitset<kCellCount> highlighted;         // the cell holds the chosen kanji
+    std::bitset<kCellCount> overlayHighlighted;  // the answer over the cell does
+    std::bitset<kCellCount> veiled;
+    // While the board holds the keyboard, the empty cells in the cursor's row, column and block,
+    // unless play has ended.
+    std::bitset<kCellCount> tinted;
+};
+
+std::optional<int> ChosenSlot(const Form1& form);
+bool Ended(const Form1& form);
+Progress SlotProgress(const Form1& form, int slot);
+Derived Derive(const Form1& form, const PlayerState& player);
+
+class Aids final : public FormWatcher {
 public:
     // A miss flashes this long, and a new flash waits this long after the last one began, so no
     // more than three begin in any second.
     static constexpr int kFlashMs = 500;
     static constexpr int kFlashGapMs = 334;
 
-    // The form must outlive the aids.
-    explicit Aids(const Form1& form) : form_(form) {}
+    // Milliseconds on a monotonic clock, to pace the flashes.
+    using Clock = std::function<std::int64_t()>;
 
-    // The palette slot whose colour the selection display shows, if any.
-    std::optional<int> ChosenSlot() const;
-    // The cell, or the answer overlay over it, holds the chosen kanji.
-    bool Highlighted(int cell) const;
-    bool OverlayHighlighted(int cell) const;
-    Progress SlotProgress(int slot) const;
+    // Watches the form from now on; the form must outlive the aids.
+    Aids(Form1& form, Clock now);
+    ~Aids();
+    Aids(const Aids&) = delete;
+    Aids& operator=(const Aids&) = delete;
 
-    // 問題セット was pressed and handled. Says whether it laid out a board; if so, the cells
-    // filled now are the givens, and every note is gone.
-    bool NewGame();
-    bool Given(int cell) const { return given_[cell]; }
-    // The tenth miss, or a laid-out board with no empty cell left: play has ended until a new
-    // game. The unfilled cells of an ended board are veiled.
-    bool Ended() const;
-    bool Veiled(int cell) const;
+    const PlayerState& Player() const { return player_; }
+    Derived Derive() const { return aids::Derive(form_, player_); }
 
-    // A left click on a cell as the player made it: begun just before the form handles it and
-    // ended just after. End says whether it started a miss flash on that cell; a right
-    // placement takes the cell's notes away, and its kanji's notes from the cell's peers.
-    struct CellClick {
-        int cell = 0;
-        std::int16_t missesBefore = 0;
-        bool wasEmpty = false;
-    };
-    CellClick BeginCellClick(int cell) const;
-    bool EndCellClick(const CellClick& click, std::int64_t nowMs);
-
-    // The cell of the last miss while its flash lasts, -1 when none flashes.
-    int FlashCell() const { return flashCell_; }
-    void EndFlash() { flashCell_ = -1; }
-
-    // The cell the keyboard stands on, and whether the board holds the keyboard focus; while it
-    // does, the empty cells in the cursor's row, column and block are tinted, unless play has
-    // ended.
-    int Cursor() const { return cursor_; }
-    void MoveCursor(int cell) { cursor_ = cell; }
-    void SetBoardFocus(bool focused) { boardFocus_ = focused; }
-    bool Tinted(int cell) const;
-
-    // Notes: the slots noted on a cell. A note is toggled only on an empty cell of a board in
-    // play; says whether anything changed.
-    SlotSet Notes(int cell) const { return notes_[cell]; }
+    // The player's own acts.
+    void MoveCursor(int cell) { player_.cursor = cell; }
+    void SetBoardFocus(bool focused) { player_.boardFocus = focused; }
+    void EndFlash() { player_.flashCell = -1; }
+    // A note is toggled only on an empty cell of a board in play; says whether anything changed.
     bool ToggleNote(int cell, int slot);
 
-private:
-    bool IsEmpty(int cell) const;
+    // The hook: the form before and after each delivered event.
+    void Delivering(ControlId id, Event event) override;
+    void Written(ControlId id, Prop prop) override;
+    void Delivered(ControlId id, Event event) override;
+    void Settled() override {}
 
-    const Form1& form_;
-    int flashCell_ = -1;
-    std::optional<std::int64_t> flashStartMs_;
-    int cursor_ = 0;
-    bool boardFocus_ = false;
-    std::bitset<kCellCount> given_;
-    std::array<SlotSet, kCellCount> notes_{};
+private:
+    std::bitset<kCellCount> EmptyCells() const;
+    void RubOutNotesFor(int placedCell);
+
+    Form1& form_;  // only read; watched through it
+    Clock now_;
+    PlayerState player_;
+    // The form as it was when the event being delivered began.
+    std::bitset<kCellCount> emptyBefore_;
+    std::int16_t missesBefore_ = 0;
+    std::bitset<kCellCount> cellsWritten_;
 };
 
 }  // namespace jikaban::aids

@@ -1,13 +1,13 @@
 // Start-up, new game, clock, selection, placement, answer view and problem-number handlers.
 #include "handlers.h"
 
+#include "play/rules.h"
 #include "play/text_rules.h"
 #include "puzzle/problems.h"
 
 namespace jikaban::play {
 namespace {
 
-constexpr int kMissLimit = 10;
 constexpr int kTickMs = 1000;
 constexpr std::int16_t kClockLimit = 32767;
 

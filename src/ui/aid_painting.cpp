@@ -1,4 +1,4 @@
-// Drawing the aids' marks on tiles and applying the aids' state to the widgets.
+// Drawing the aids' marks on tiles.
 #include "aid_painting.h"
 
 #include <QPainterPath>
@@ -6,8 +6,6 @@
 #include <cmath>
 
 #include "appearance.h"
-#include "names.h"
-#include "window_builder.h"
 
 namespace jikaban::ui {
 namespace {
@@ -22,7 +20,6 @@ constexpr double kNoteFontMin = 9.0;  // below this a note's kanji cannot be rea
 
 const QColor kDark(0, 0, 0);
 const QColor kLight(255, 255, 255);
-const QColor kMissRed(230, 0, 0);
 
 void DrawRing(QPainter& p, const QRectF& r, const QColor& colour, double width,
               Qt::PenStyle style = Qt::SolidLine) {
@@ -99,6 +96,10 @@ void PaintDoneBadge(QPainter& p, const QRectF& area, double unit) {
 
 }  // namespace
 
+QColor MissRed() {
+    return {230, 0, 0};
+}
+
 void PaintFocusRing(QPainter& p, const QRectF& area, double scale) {
     const double band = kFocusBand * std::max(1.0, scale);
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -137,81 +138,13 @@ void PaintMarks(QPainter& p, const QRectF& area, const TileMarks& marks, bool fo
         DrawRing(p, Inset(area, kRingWidth * unit), kLight, unit);
     }
     if (marks.flash) {
-        p.fillRect(area, QColor(kMissRed.red(), kMissRed.green(), kMissRed.blue(), 150));
-        DrawRing(p, area, kMissRed, kRingWidth * unit);
+        QColor veil = MissRed();
+        veil.setAlpha(150);
+        p.fillRect(area, veil);
+        DrawRing(p, area, MissRed(), kRingWidth * unit);
     }
     if (focus) {
         PaintFocusRing(p, Inset(area, kFocusInset * unit), scale);
-    }
-}
-
-void AidPainter::Apply(const Form1& form, const aids::Aids& aids, const ControlWidgets& widgets) {
-    for (int k = 0; k < 9; ++k) {
-        // Remade only when the palette changes: this runs after every input.
-        if (legendPictures_[k] == form.Picture2[k].Picture() && legend_.colours[k].isValid()) {
-            continue;
-        }
-        legendPictures_[k] = form.Picture2[k].Picture();
-        legend_.colours[k] = ToQColor(form.Picture2[k].BackColor());
-        const puzzle::GlyphInfo* g = GlyphOf(legendPictures_[k]);
-        legend_.kanji[k] = g != nullptr ? FromUtf8(g->kanji) : QString();
-    }
-    const std::optional<int> chosen = aids.ChosenSlot();
-    for (int i = 0; i < kCellCount; ++i) {
-        TileMarks m;
-        m.highlight = aids.Highlighted(i);
-        m.flash = i == aids.FlashCell();
-        m.given = aids.Given(i);
-        m.veil = aids.Veiled(i);
-        m.tint = aids.Tinted(i) && i != aids.Cursor();
-        m.notes = aids.Notes(i);
-        widgets.cells[i]->SetMarks(m);
-        TileMarks o;
-        o.highlight = aids.OverlayHighlighted(i);
-        widgets.overlays[i]->SetMarks(o);
-        if (m.notes != namedNotes_[i]) {
-            namedNotes_[i] = m.notes;
-            QStringList noted;
-            for (int k = 0; k < 9; ++k) {
-                if ((m.notes & (1u << k)) != 0) {
-                    noted << legend_.kanji[k];
-                }
-            }
-            widgets.cells[i]->setAccessibleName(CellName(i, form.Picture1[i].Picture(), noted));
-        }
-    }
-    for (int k = 0; k < 9; ++k) {
-        const aids::Progress progress = aids.SlotProgress(k);
-        TileMarks m;
-        m.done = progress.Done();
-        m.chosen = chosen == k;
-        widgets.palette[k]->SetMarks(m);
-        const SlotText text{form.Picture2[k].Picture(), progress};
-        if (text == slotText_[k]) {
-            continue;
-        }
-        slotText_[k] = text;
-        widgets.palette[k]->setToolTip(PaletteToolTip(form, aids, k));
-        const puzzle::GlyphInfo* g = GlyphOf(text.picture);
-        widgets.palette[k]->setAccessibleName(g != nullptr ? FromUtf8(g->kanji) : QString());
-    }
-    const SlotText selection{form.Picture2[9].Picture()};
-    if (selection != slotText_[9]) {
-        slotText_[9] = selection;
-        const puzzle::GlyphInfo* sel = GlyphOf(selection.picture);
-        widgets.palette[9]->setAccessibleName(
-            QStringLiteral("選択した漢字 %1")
-                .arg(sel != nullptr ? FromUtf8(sel->kanji) : QStringLiteral("なし")));
-    }
-    // The miss count flashes with the cell.
-    const bool flashing = aids.FlashCell() >= 0;
-    if (flashing != countFlashing_) {
-        countFlashing_ = flashing;
-        QLineEdit* count = widgets.TextBox(Ctl::Text2);
-        QPalette pal = count->palette();
-        pal.setColor(QPalette::Base, flashing ? kMissRed : ToQColor(SystemColour::Window));
-        pal.setColor(QPalette::Text, flashing ? kLight : ToQColor(SystemColour::WindowText));
-        count->setPalette(pal);
     }
 }
 

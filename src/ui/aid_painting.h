@@ -1,5 +1,4 @@
-// The player aids on screen: the marks drawn on a tile (notes, rings, badges, veil, flash, focus)
-// and the aids' state handed to the widgets (marks, the miss count's flash, tooltips and names).
+// The player aids drawn on a tile: notes, rings, badges, veil, tint, flash and the focus ring.
 #pragma once
 
 #include <QColor>
@@ -7,14 +6,13 @@
 #include <QRectF>
 #include <QString>
 #include <array>
-#include <optional>
 
 #include "aids/aids.h"
-#include "window/form.h"
 
 namespace jikaban::ui {
 
-struct ControlWidgets;
+// The red of a miss, on its cell and on the miss count.
+QColor MissRed();
 
 // What a tile shows besides its colour and picture. Rings keep to the tile's edge, badges to its
 // corners; notes fill an empty cell, and the veil, tint and flash lie over the whole tile.
@@ -43,28 +41,5 @@ void PaintMarks(QPainter& p, const QRectF& area, const TileMarks& marks, bool fo
 // The two-tone focus ring, inside `area`'s edge: a dark and a light band, so that one of them
 // stands out against any colour around it.
 void PaintFocusRing(QPainter& p, const QRectF& area, double scale);
-
-// Gives every tile the marks the aids call for, the miss count its flash, the cells their names
-// and the palette tiles their tooltips and names.
-class AidPainter {
-public:
-    const NoteLegend& Legend() const { return legend_; }
-    void Apply(const Form1& form, const aids::Aids& aids, const ControlWidgets& widgets);
-
-private:
-    // What each palette tile's tooltip and accessible name were last made from (slot 9: the
-    // selection display's name): they are rebuilt, and announced, only when this changes.
-    struct SlotText {
-        PictureRef picture;
-        aids::Progress progress{-1, -1};
-        friend bool operator==(const SlotText&, const SlotText&) = default;
-    };
-    std::array<std::optional<SlotText>, 10> slotText_{};
-    // The notes each cell's name was last made with.
-    std::array<aids::SlotSet, kCellCount> namedNotes_{};
-    bool countFlashing_ = false;
-    NoteLegend legend_;
-    std::array<PictureRef, 9> legendPictures_{};  // what the legend was made from
-};
 
 }  // namespace jikaban::ui

@@ -10,16 +10,18 @@
 
 #include "appearance.h"
 #include "desktop/window_placement.h"
+#include "glyph_text.h"
 #include "input.h"
-#include "names.h"
+#include "placement.h"
 #include "sync.h"
+#include "window_builder.h"
 
 namespace jikaban::ui {
 
 FormView::FormView(Form1& form, QWidget* parent)
     : QWidget(parent),
       form_(form),
-      aids_(form),
+      aids_(form, [this] { return since_.elapsed(); }),
       widgets_(BuildWindow(form, cache_, *this, [this](ControlId id) { ButtonClicked(id); })),
       focusRing_(new FocusRing(*this)),
       clock_(form) {
@@ -32,13 +34,15 @@ FormView::FormView(Form1& form, QWidget* parent)
     connect(&flash_, &QTimer::timeout, this, &FormView::EndFlash);
     clock_.Sync();
     since_.start();
+    // After the aids, which have followed the form by the time the view is told.
+    form_.AddWatcher(this);
     for (PictureBoxWidget* cell : widgets_.cells) {
-        cell->SetNoteLegend(&aidPainter_.Legend());
+        cell->SetNoteLegend(&aidMarks_.Legend());
     }
     // The cursor's lines are tinted only while the board holds the keyboard.
     connect(qApp, &QApplication::focusChanged, this, [this] {
+        const InputScope scope(*this);
         aids_.SetBoardFocus(FocusedCell() >= 0);
-        ShowAids();
     });
     resize(DesignSize());
     setMinimumSize(MinimumClientSize(1.0));
@@ -49,6 +53,7 @@ FormView::FormView(Form1& form, QWidget* parent)
 FormView::~FormView() {
     // Closing the window moves the focus once more, after the aids are gone.
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    form_.RemoveWatcher(this);
     form_.SetListener(nullptr);
 }
 
@@ -73,41 +78,33 @@ void FormView::paintEvent(QPaintEvent* /*event*/) {
 }
 
 void FormView::ButtonClicked(ControlId id) {
+    const InputScope scope(*this);
+    const int boards = aids_.Player().boardsLaidOut;
     form_.Events().Raise(id, Event::Click);
     // A new board puts the player on it; a number with no problem leaves the focus alone.
-    if (id.name == Ctl::Command1 && aids_.NewGame()) {
-        MoveCellFocus(aids_.Cursor());
+    if (aids_.Player().boardsLaidOut != boards) {
+        MoveCellFocus(aids_.Player().cursor);
     }
-    ShowAids();
 }
 
 void FormView::Press(QPoint twips, MouseButton button, int shift) {
+    const InputScope scope(*this);
     const std::optional<ControlId> target = form_.HitTest(twips.x(), twips.y());
     form_.PointerPress(twips.x(), twips.y(), button, shift);
     if (target && (target->name == Ctl::Picture1 || target->name == Ctl::Picture3)) {
         MoveCellFocus(target->index);
         // A right click notes the chosen kanji; the model sees only its MouseDown, as before.
         if (button == MouseButton::Right && target->name == Ctl::Picture1) {
-            if (const std::optional<int> slot = aids_.ChosenSlot()) {
-                ToggleNote(target->index, *slot);
+            if (const std::optional<int> slot = aids::ChosenSlot(form_)) {
+                aids_.ToggleNote(target->index, *slot);
             }
         }
     }
-    ShowAids();
 }
 
 void FormView::Release(QPoint twips, MouseButton button) {
-    const std::optional<ControlId> target = form_.HitTest(twips.x(), twips.y());
-    if (target && target->name == Ctl::Picture1) {
-        const aids::Aids::CellClick click = aids_.BeginCellClick(target->index);
-        form_.PointerRelease(twips.x(), twips.y(), button);
-        if (aids_.EndCellClick(click, since_.elapsed())) {
-            flash_.start();
-        }
-    } else {
-        form_.PointerRelease(twips.x(), twips.y(), button);
-    }
-    ShowAids();
+    const InputScope scope(*this);
+    form_.PointerRelease(twips.x(), twips.y(), button);
 }
 
 void FormView::mousePressEvent(QMouseEvent* event) {
@@ -122,10 +119,10 @@ void FormView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void FormView::mouseDoubleClickEvent(QMouseEvent* event) {
+    const InputScope scope(*this);
     const QPoint twips = geometry_.ToTwips(event->position());
     form_.PointerDoublePress(twips.x(), twips.y(), ToButton(event->button()),
                              ToShift(event->modifiers()));
-    ShowAids();
     event->accept();
 }
 
@@ -140,18 +137,12 @@ int FormView::FocusedCell() const {
 }
 
 void FormView::MoveCellFocus(int index) {
-    widgets_.cells[aids_.Cursor()]->setFocusPolicy(Qt::NoFocus);
+    const InputScope scope(*this);
+    widgets_.cells[aids_.Player().cursor]->setFocusPolicy(Qt::NoFocus);
     aids_.MoveCursor(index);
     widgets_.cells[index]->setFocusPolicy(Qt::StrongFocus);
     widgets_.cells[index]->setFocus(Qt::OtherFocusReason);
     aids_.SetBoardFocus(FocusedCell() >= 0);
-    ShowAids();
-}
-
-void FormView::ToggleNote(int cell, int slot) {
-    if (aids_.ToggleNote(cell, slot)) {
-        ShowAids();
-    }
 }
 
 void FormView::OpenHelp() {
@@ -162,13 +153,13 @@ void FormView::OpenHelp() {
 }
 
 void FormView::keyPressEvent(QKeyEvent* event) {
+    const InputScope scope(*this);
     const KeyAction action = ReadKey(event->key(), event->modifiers(), FocusedCell());
     switch (action.kind) {
         case KeyAction::Kind::ChooseSlot: {
             const ControlId slot = IdOf(Ctl::Picture2, action.target);
             form_.Events().Raise(slot, Event::MouseDown);
             form_.Events().Raise(slot, Event::Click);
-            ShowAids();
             return;
         }
         case KeyAction::Kind::MoveCursor:
@@ -186,7 +177,7 @@ void FormView::keyPressEvent(QKeyEvent* event) {
             return;
         }
         case KeyAction::Kind::ToggleNote:
-            ToggleNote(aids_.Cursor(), action.target);
+            aids_.ToggleNote(aids_.Player().cursor, action.target);
             return;
         case KeyAction::Kind::Help:
             OpenHelp();
@@ -212,9 +203,14 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FormView::EndFlash() {
+    const InputScope scope(*this);
     flash_.stop();
     aids_.EndFlash();
-    ShowAids();
+}
+
+void FormView::Settled() {
+    // Inside an input event the scope shows the aids when it ends; otherwise this does.
+    const InputScope scope(*this);
 }
 
 void FormView::PropertyChanged(ControlId id, Prop prop) {
@@ -226,11 +222,20 @@ void FormView::PropertyChanged(ControlId id, Prop prop) {
 }
 
 void FormView::ShowAids() {
-    aidPainter_.Apply(form_, aids_, widgets_);
+    // Derived once: the ended board and each kanji's progress are read off the form here only.
+    const aids::Derived derived = aids_.Derive();
+    const aids::PlayerState& player = aids_.Player();
+    aidMarks_.Apply(form_, derived, player, widgets_);
+    names_.Apply(form_, derived, player, widgets_);
+    missBox_.Show(*widgets_.TextBox(Ctl::Text2), player.flashCell >= 0);
+    if (player.flashCell >= 0 && player.flashStartMs != flashShown_) {
+        flashShown_ = player.flashStartMs;
+        flash_.start();
+    }
 }
 
 QString FormView::PaletteToolTip(int slot) const {
-    return ui::PaletteToolTip(form_, aids_, slot);
+    return ui::PaletteToolTip(form_.Picture2[slot].Picture(), aids::SlotProgress(form_, slot));
 }
 
 }  // namespace jikaban::ui

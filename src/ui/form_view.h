@@ -7,22 +7,26 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
+#include <cstdint>
+#include <optional>
 
-#include "aid_painting.h"
+#include "aid_marks.h"
 #include "aids/aids.h"
+#include "control_widgets.h"
 #include "focus_ring.h"
 #include "game_clock.h"
 #include "geometry.h"
 #include "help_window.h"
-#include "label_widget.h"
-#include "picture_box_widget.h"
+#include "miss_box.h"
+#include "names.h"
 #include "pictures.h"
 #include "window/form.h"
-#include "window_builder.h"
 
 namespace jikaban::ui {
 
-class FormView : public QWidget, public PropertyListener {
+// The aids follow the form through their own hook; the view shows them once per input event,
+// and after any event raised from elsewhere (a timer, a test) once the form has settled.
+class FormView : public QWidget, public PropertyListener, public FormWatcher {
     Q_OBJECT
 public:
     // The form must outlive the view. The view installs itself as the form's listener.
@@ -60,6 +64,10 @@ public:
     QString PaletteToolTip(int slot) const;
 
     void PropertyChanged(ControlId id, Prop prop) override;
+    void Delivering(ControlId /*id*/, Event /*event*/) override {}
+    void Written(ControlId /*id*/, Prop /*prop*/) override {}
+    void Delivered(ControlId /*id*/, Event /*event*/) override {}
+    void Settled() override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -71,6 +79,22 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Held while one input event is handled: the aids are shown once, when the outermost ends.
+    class InputScope {
+    public:
+        explicit InputScope(FormView& view) : view_(view) { ++view_.inputDepth_; }
+        ~InputScope() {
+            if (--view_.inputDepth_ == 0) {
+                view_.ShowAids();
+            }
+        }
+        InputScope(const InputScope&) = delete;
+        InputScope& operator=(const InputScope&) = delete;
+
+    private:
+        FormView& view_;
+    };
+
     void Relayout();
     void ShowAids();
     void ButtonClicked(ControlId id);
@@ -79,12 +103,14 @@ private:
     void Release(QPoint twips, MouseButton button);
     int FocusedCell() const;
     void MoveCellFocus(int index);
-    void ToggleNote(int cell, int slot);
     void OpenHelp();
 
     Form1& form_;
+    QElapsedTimer since_;  // when misses happen, to pace their flashes
     aids::Aids aids_;
-    AidPainter aidPainter_;
+    AidMarks aidMarks_;
+    ScreenNames names_;
+    MissBox missBox_;
     PictureCache cache_;
     ControlWidgets widgets_;
     Geometry geometry_;
@@ -95,7 +121,8 @@ private:
 
     GameClock clock_;
     QTimer flash_;
-    QElapsedTimer since_;  // when misses happen, to pace their flashes
+    std::optional<std::int64_t> flashShown_;  // the start of the last flash the timer was set for
+    int inputDepth_ = 0;
 };
 
 }  // namespace jikaban::ui

@@ -1,11 +1,8 @@
-// Scaling the design to the window and placing the widgets where it puts them.
+// Scaling the design to the window: the scale, the centring, twips to pixels and back.
 #include "geometry.h"
 
 #include <algorithm>
 #include <cmath>
-
-#include "appearance.h"
-#include "window_builder.h"
 
 namespace jikaban::ui {
 namespace {
@@ -47,21 +44,6 @@ QPoint Geometry::ToTwips(QPointF pos) const {
     return {
         static_cast<int>(std::floor((pos.x() - origin_.x()) / scale_ * layout::kTwipsPerPixel)),
         static_cast<int>(std::floor((pos.y() - origin_.y()) / scale_ * layout::kTwipsPerPixel))};
-}
-
-void PlaceWidgets(const ControlWidgets& widgets, const Geometry& geometry) {
-    const double scale = geometry.Scale();
-    for (const auto& [design, widget] : widgets.all) {
-        const Ctl name = design->id.name;
-        widget->setGeometry(geometry.Place(design->rect, name == Ctl::Picture3));
-        if (IsPictureBox(name)) {
-            static_cast<PictureBoxWidget*>(widget)->SetScale(scale);
-        } else if (IsLabel(name)) {
-            static_cast<LabelWidget*>(widget)->SetScale(scale);
-        } else {
-            widget->setFont(DesignFont(design->font, scale));
-        }
-    }
 }
 
 }  // namespace jikaban::ui

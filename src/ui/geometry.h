@@ -10,8 +10,6 @@
 
 namespace jikaban::ui {
 
-struct ControlWidgets;
-
 class Geometry {
 public:
     // The designed client area at 100 %, in pixels.
@@ -32,8 +30,5 @@ private:
     double scale_ = 1.0;
     QPoint origin_;
 };
-
-// Moves, sizes and scales every control's widget for the geometry.
-void PlaceWidgets(const ControlWidgets& widgets, const Geometry& geometry);
 
 }  // namespace jikaban::ui

@@ -3,7 +3,7 @@
 
 #include <QVBoxLayout>
 
-#include "names.h"
+#include "glyph_text.h"
 
 namespace jikaban::ui {
 

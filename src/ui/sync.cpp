@@ -4,7 +4,6 @@
 #include <QAccessible>
 
 #include "appearance.h"
-#include "names.h"
 
 namespace jikaban::ui {
 
@@ -37,9 +36,6 @@ void SyncControl(const ControlWidgets& widgets, Form1& form, ControlId id, Prop 
             w->setHidden(!w->Box().Visible());
         } else {
             w->update();
-        }
-        if (name == Ctl::Picture1 && prop == Prop::Picture) {
-            w->setAccessibleName(CellName(id.index, w->Box().Picture()));
         }
     } else if (IsTextBox(name)) {
         SyncTextBox(*widgets.TextBox(name), *form.TextBoxAt(id));

@@ -4,9 +4,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "control_widgets.h"
 #include "window/controls.h"
 #include "window/form.h"
-#include "window_builder.h"
 
 namespace jikaban::ui {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "appearance.h"
-#include "names.h"
+#include "glyph_text.h"
 #include "sync.h"
 
 namespace jikaban::ui {
@@ -22,7 +22,6 @@ PictureBoxWidget* MakePictureBox(const layout::ControlDesign& d, Form1& form, Pi
     p->setHidden(!box.Visible());
     if (name == Ctl::Picture1) {
         widgets.cells[index] = p;
-        p->setAccessibleName(CellName(index, box.Picture()));
         // Only the cell the player stands on takes focus, so Tab visits the board once.
         p->setFocusPolicy(index == 0 ? Qt::StrongFocus : Qt::NoFocus);
     } else if (name == Ctl::Picture3) {
@@ -104,35 +103,6 @@ void SetTabOrder(const ControlWidgets& widgets) {
 }
 
 }  // namespace
-
-QWidget* ControlWidgets::For(ControlId id) const {
-    switch (id.name) {
-        case Ctl::Picture1:
-            return id.index >= 0 && id.index < kCellCount ? cells[id.index] : nullptr;
-        case Ctl::Picture3:
-            return id.index >= 0 && id.index < kCellCount ? overlays[id.index] : nullptr;
-        case Ctl::Picture2:
-            return id.index >= 0 && id.index < 10 ? palette[id.index] : nullptr;
-        default:
-            break;
-    }
-    for (const auto& [design, widget] : all) {
-        if (design->id == id) {
-            return widget;
-        }
-    }
-    return nullptr;
-}
-
-LabelWidget* ControlWidgets::Label(Ctl name) const {
-    return static_cast<LabelWidget*>(IsLabel(name) ? For({name, 0}) : nullptr);
-}
-QLineEdit* ControlWidgets::TextBox(Ctl name) const {
-    return static_cast<QLineEdit*>(IsTextBox(name) ? For({name, 0}) : nullptr);
-}
-QPushButton* ControlWidgets::Button(Ctl name) const {
-    return static_cast<QPushButton*>(IsButton(name) ? For({name, 0}) : nullptr);
-}
 
 ControlWidgets BuildWindow(Form1& form, PictureCache& cache, QWidget& view,
                            const std::function<void(ControlId)>& buttonClicked) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "colour.h"
 #include "picture.h"
@@ -95,6 +96,16 @@ protected:
     ~PropertyListener() = default;
 };
 
+// Sees every property write, whether or not it changed the value: writing a value again is
+// also an act of the handler (a board laid out afresh looks the same as the one before it).
+class WriteWatcher {
+public:
+    virtual void Written(ControlId id, Prop prop) = 0;
+
+protected:
+    ~WriteWatcher() = default;
+};
+
 // Where a control reports its writes; the form owns one and binds every control to it.
 class ChangeHub {
 public:
@@ -104,9 +115,17 @@ public:
             listener_->PropertyChanged(id, prop);
         }
     }
+    void AddWatcher(WriteWatcher* watcher) { watchers_.push_back(watcher); }
+    void RemoveWatcher(WriteWatcher* watcher) { std::erase(watchers_, watcher); }
+    void Written(ControlId id, Prop prop) const {
+        for (WriteWatcher* w : watchers_) {
+            w->Written(id, prop);
+        }
+    }
 
 private:
     PropertyListener* listener_ = nullptr;
+    std::vector<WriteWatcher*> watchers_;
 };
 
 class Control {
@@ -120,6 +139,9 @@ public:
 protected:
     template <typename T>
     void Write(T& field, T value, Prop prop) {
+        if (hub_ != nullptr) {
+            hub_->Written(id_, prop);
+        }
         if (field == value) {
             return;
         }
@@ -204,6 +226,7 @@ public:
     // is always reported: a new game's first tick then comes a whole interval after it.
     void SetInterval(int ms) {
         if (ms > 0 && ms == interval_) {
+            Write(interval_, ms, Prop::Interval);
             Report(Prop::Interval);
         } else {
             Write(interval_, ms, Prop::Interval);

@@ -25,12 +25,18 @@ void EventHub::Raise(ControlId id, Event event, const MouseArgs& args) {
     delivering_ = true;
     std::exception_ptr failure;
     auto deliver = [&](ControlId to, Event what, const MouseArgs& with) {
+        for (DeliveryWatcher* w : watchers_) {
+            w->Delivering(to, what);
+        }
         try {
             Deliver(to, what, with);
         } catch (...) {
             if (!failure) {
                 failure = std::current_exception();
             }
+        }
+        for (DeliveryWatcher* w : watchers_) {
+            w->Delivered(to, what);
         }
     };
     deliver(id, event, args);
@@ -40,6 +46,9 @@ void EventHub::Raise(ControlId id, Event event, const MouseArgs& args) {
         deliver(next.id, next.event, next.args);
     }
     delivering_ = false;
+    for (DeliveryWatcher* w : watchers_) {
+        w->Settled();
+    }
     if (failure) {
         std::rethrow_exception(failure);
     }

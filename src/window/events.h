@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <vector>
 
 #include "controls.h"
 
@@ -24,6 +25,19 @@ struct MouseArgs {
     int y = 0;
 };
 
+// Watches delivery from outside the handlers, whatever raised the events: told around each
+// delivered event, and once the last event queued behind an outermost Raise has run. A watcher
+// compares the form before and after; it never raises events or writes properties itself.
+class DeliveryWatcher {
+public:
+    virtual void Delivering(ControlId id, Event event) = 0;
+    virtual void Delivered(ControlId id, Event event) = 0;
+    virtual void Settled() = 0;
+
+protected:
+    ~DeliveryWatcher() = default;
+};
+
 class EventHub {
 public:
     using Handler = std::function<void(int index, const MouseArgs& args)>;
@@ -38,6 +52,10 @@ public:
     // index that comes from input is checked here, once, before any handler uses it.
     void Raise(ControlId id, Event event, const MouseArgs& args = {});
 
+    // Watchers are told in the order they were added; delivery to an unhandled event is told too.
+    void AddWatcher(DeliveryWatcher* watcher) { watchers_.push_back(watcher); }
+    void RemoveWatcher(DeliveryWatcher* watcher) { std::erase(watchers_, watcher); }
+
 private:
     struct Pending {
         ControlId id;
@@ -51,6 +69,7 @@ private:
 
     std::array<Handler, kCtlCount * kEventCount> handlers_;
     std::deque<Pending> pending_;
+    std::vector<DeliveryWatcher*> watchers_;
     bool delivering_ = false;
 };
 

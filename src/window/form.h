@@ -14,6 +14,12 @@
 
 namespace jikaban {
 
+// Watches the form from outside its handlers: every delivered event and every property write.
+class FormWatcher : public DeliveryWatcher, public WriteWatcher {
+protected:
+    ~FormWatcher() = default;
+};
+
 class Form1 {
 public:
     Form1();
@@ -47,6 +53,15 @@ public:
 
     EventHub& Events() { return events_; }
     void SetListener(PropertyListener* listener) { hub_.SetListener(listener); }
+    // A watcher stays until removed, and must be removed before it is destroyed.
+    void AddWatcher(FormWatcher* watcher) {
+        events_.AddWatcher(watcher);
+        hub_.AddWatcher(watcher);
+    }
+    void RemoveWatcher(FormWatcher* watcher) {
+        events_.RemoveWatcher(watcher);
+        hub_.RemoveWatcher(watcher);
+    }
     void SetBeeper(Beeper* beeper) { beeper_ = beeper; }
     void Beep() {
         if (beeper_ != nullptr) {

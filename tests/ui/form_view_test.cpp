@@ -645,14 +645,14 @@ private Q_SLOTS:
         form_->SetBeeper(&beeper_);
         const aids::Aids& aids = view_->PlayerAids();
         RightClick(view_->Cell(2));  // no kanji chosen yet: nothing to note
-        QCOMPARE(aids.Notes(2), 0u);
+        QCOMPARE(aids.Player().notes[2], 0u);
         ChooseSlot(5);
         RightClick(view_->Cell(2));
         ChooseSlot(0);
         RightClick(view_->Cell(2));
-        QCOMPARE(aids.Notes(2), (1u << 0) | (1u << 5));
+        QCOMPARE(aids.Player().notes[2], (1u << 0) | (1u << 5));
         RightClick(view_->Cell(0));  // a given takes no note
-        QCOMPARE(aids.Notes(0), 0u);
+        QCOMPARE(aids.Player().notes[0], 0u);
         QCOMPARE(view_->Cell(2)->accessibleName(), QStringLiteral("1行3列 空き メモ 梅 藤"));
         // Slot 0 in the top left of the cell's 3 × 3 grid, slot 5 at the right of its middle row.
         QCOMPARE(CellPixel(2, 3, 3), PaletteColour(0));
@@ -663,12 +663,47 @@ private Q_SLOTS:
         QCOMPARE(beeper_.count, 0);
         QCOMPARE(form_->Picture1[2].BackColor(), EmptyCellColour);
         RightClick(view_->Cell(2));  // slot 0 again: taken away
-        QCOMPARE(aids.Notes(2), 1u << 5);
+        QCOMPARE(aids.Player().notes[2], 1u << 5);
         QCOMPARE(view_->Cell(2)->accessibleName(), QStringLiteral("1行3列 空き メモ 藤"));
         ChooseSlot(5);
         Click(view_->Cell(2));  // the right kanji clears the cell's notes
-        QCOMPARE(aids.Notes(2), 0u);
+        QCOMPARE(aids.Player().notes[2], 0u);
         QCOMPARE(view_->Cell(2)->accessibleName(), QStringLiteral("1行3列 藤"));
+    }
+
+    // Another way in than the view's input: events raised on the form and its pointer rules
+    // called directly. The aids follow, and the view shows them once the form has settled.
+    void eventsRaisedBesideTheViewStillShowTheAids() {
+        const auto raiseChoice = [this](int slot) {
+            form_->Events().Raise(IdOf(Ctl::Picture2, slot), Event::MouseDown);
+            form_->Events().Raise(IdOf(Ctl::Picture2, slot), Event::Click);
+        };
+        form_->Events().Raise(IdOf(Ctl::Command1), Event::Click);
+        for (int i = 0; i < kCellCount; ++i) {
+            QCOMPARE(view_->Cell(i)->Marks().given, puzzle::kProblem1.givens[i] != 0);
+        }
+        const int cell = 2;  // wants slot 5
+        QCOMPARE(kProblem1Solution(cell), 6);
+        ChooseSlot(5);
+        RightClick(view_->Cell(cell));
+        QCOMPARE(view_->Cell(cell)->Marks().notes, aids::SlotSet{1u << 5});
+
+        raiseChoice(0);
+        form_->Events().Raise(IdOf(Ctl::Picture1, cell), Event::Click);
+        QCOMPARE(form_->MissCount, 1);
+        QVERIFY(view_->Cell(cell)->Marks().flash);
+        QVERIFY(view_->FlashTimer().isActive());
+        QCOMPARE(CountBoxColour(), QColor(230, 0, 0));
+        view_->EndFlash();
+
+        raiseChoice(5);
+        const layout::Rect r = layout::ClientRect(IdOf(Ctl::Picture1, cell));
+        form_->PointerPress(r.left + r.width / 2, r.top + r.height / 2);
+        form_->PointerRelease(r.left + r.width / 2, r.top + r.height / 2);
+        QCOMPARE(form_->Picture1[cell].BackColor(), form_->Picture2[5].BackColor());
+        QCOMPARE(view_->Cell(cell)->Marks().notes, aids::SlotSet{0});
+        QVERIFY(view_->Cell(cell)->Marks().highlight);
+        QCOMPARE(view_->Cell(cell)->accessibleName(), QStringLiteral("1行3列 藤"));
     }
 
     void ctrlDigitNotesOnTheCursorCell() {
@@ -680,9 +715,9 @@ private Q_SLOTS:
         Key(Qt::Key_Right);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_6, Qt::ControlModifier);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_2, Qt::ControlModifier);
-        QCOMPARE(view_->PlayerAids().Notes(2), (1u << 5) | (1u << 1));
+        QCOMPARE(view_->PlayerAids().Player().notes[2], (1u << 5) | (1u << 1));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_6, Qt::ControlModifier);
-        QCOMPARE(view_->PlayerAids().Notes(2), 1u << 1);
+        QCOMPARE(view_->PlayerAids().Player().notes[2], 1u << 1);
         QCOMPARE(view_->Cell(2)->accessibleName(), QStringLiteral("1行3列 空き メモ 桜"));
         // A note chooses nothing and counts nothing.
         QCOMPARE(form_->Picture2[9].BackColor(), layout::kSelectionStartColour);
