@@ -58,9 +58,11 @@ stage_fuzz() {
     -DBUILD_TESTING=ON -DJIKABAN_FUZZ=ON -DJIKABAN_BUILD_UI=OFF -DJIKABAN_BUILD_TOOLS=OFF \
     -DJIKABAN_WERROR=ON
   cmake --build build/fuzz -j "$jobs" --target fuzz_events
+  # From whole games (tests/fuzz/make_seeds.py) and the events' dictionary, not from nothing.
   mkdir -p build/fuzz/corpus
+  cp tests/fuzz/seeds/* build/fuzz/corpus/
   build/fuzz/tests/fuzz/fuzz_events -max_len=4096 -runs=100000 -max_total_time=90 \
-    -print_final_stats=1 build/fuzz/corpus
+    -dict=tests/fuzz/events.dict -print_final_stats=1 build/fuzz/corpus
 }
 
 # Every stage reports its time, so the whole run can be kept well inside CI's limit.

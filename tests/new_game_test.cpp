@@ -1,6 +1,9 @@
 // Start-up, a new game and the clock, through the handlers with ticks delivered by hand.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "game_fixture.h"
 
 namespace jikaban {
@@ -70,7 +73,9 @@ TEST_P(NewGameTest, LaysOutTheProblemWithItsGlyphSet) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Problems, NewGameTest, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(Problems, NewGameTest, ::testing::Values(1, 2), [](const auto& tested) {
+    return "Problem" + std::to_string(tested.param);
+});
 
 TEST(ClockTest, TicksOncePerSecondFromZero) {
     StartedGame g;
@@ -127,7 +132,17 @@ TEST(ClockTest, NewGameWhileTheClockRunsStartsItsSecondAfresh) {
 }
 
 // Numbers with no problem, and text that is no number: readouts and clock reset, board untouched.
-class NoProblemTest : public ::testing::TestWithParam<std::string> {};
+struct NoProblemText {
+    const char* name;
+    std::string text;
+};
+
+// The name alone: the text may be ten thousand characters long or not UTF-8 at all.
+void PrintTo(const NoProblemText& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class NoProblemTest : public ::testing::TestWithParam<NoProblemText> {};
 
 TEST_P(NoProblemTest, ResetsReadoutsAndLeavesTheBoard) {
     StartedGame g;
@@ -141,7 +156,7 @@ TEST_P(NoProblemTest, ResetsReadoutsAndLeavesTheBoard) {
     for (int i = 0; i < kCellCount; ++i) {
         before[i] = g.form.Picture1[i].BackColor();
     }
-    g.NewGame(GetParam());
+    g.NewGame(GetParam().text);
     EXPECT_EQ(g.form.MissCount, 0);
     EXPECT_EQ(g.form.Text2.Text(), "0");
     EXPECT_EQ(g.form.Label3.Caption(), "お手つきは１０回までです。");
@@ -155,9 +170,15 @@ TEST_P(NoProblemTest, ResetsReadoutsAndLeavesTheBoard) {
     EXPECT_EQ(g.form.Text3.Text(), " 0: 0: 2");
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, NoProblemTest,
-                         ::testing::Values("3", "0", "-1", "1.5", "100", "", "abc", "1e999",
-                                           std::string(10000, '9'), std::string("\xc3\x28", 2)));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, NoProblemTest,
+    ::testing::Values(NoProblemText{"Three", "3"}, NoProblemText{"Zero", "0"},
+                      NoProblemText{"MinusOne", "-1"}, NoProblemText{"Fraction", "1.5"},
+                      NoProblemText{"Hundred", "100"}, NoProblemText{"Empty", ""},
+                      NoProblemText{"Letters", "abc"}, NoProblemText{"Overflowing", "1e999"},
+                      NoProblemText{"TenThousandNines", std::string(10000, '9')},
+                      NoProblemText{"BrokenUtf8", std::string("\xc3\x28", 2)}),
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(NoProblemTest, BeforeAnyGameTheBoardStaysCovered) {
     StartedGame g;

@@ -2,6 +2,9 @@
 // problem-number buttons.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "game_fixture.h"
 
 namespace jikaban {
@@ -73,7 +76,9 @@ TEST_P(WholeGameTest, AFinishedBoardRepeatsItsMessageOnLaterClicks) {
     EXPECT_EQ(g.form.Text3.Text(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Problems, WholeGameTest, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(Problems, WholeGameTest, ::testing::Values(1, 2), [](const auto& tested) {
+    return "Problem" + std::to_string(tested.param);
+});
 
 TEST(PlacementTest, RightChoicePaintsTheCellAndWrongOneIsAMiss) {
     StartedGame g;
@@ -95,6 +100,15 @@ TEST(PlacementTest, RightChoicePaintsTheCellAndWrongOneIsAMiss) {
 
 // Ten misses end the game whichever way they are made.
 enum class MissKind { WrongKanji, GivenCell, FilledCell, NoChoiceYet };
+
+const char* NameOf(MissKind kind) {
+    constexpr const char* kNames[] = {"WrongKanji", "GivenCell", "FilledCell", "NoChoiceYet"};
+    return kNames[static_cast<int>(kind)];
+}
+
+void PrintTo(MissKind kind, std::ostream* out) {
+    *out << NameOf(kind);
+}
 
 class TenMissesTest : public ::testing::TestWithParam<MissKind> {};
 
@@ -145,15 +159,10 @@ TEST_P(TenMissesTest, EndTheGameAndLaterClicksOnlyRestoreTheTime) {
     ExpectPaletteUnchanged(g.form);
 }
 
-std::string MissKindName(const ::testing::TestParamInfo<MissKind>& info) {
-    constexpr const char* kNames[] = {"WrongKanji", "GivenCell", "FilledCell", "NoChoiceYet"};
-    return kNames[static_cast<int>(info.param)];
-}
-
 INSTANTIATE_TEST_SUITE_P(Kinds, TenMissesTest,
                          ::testing::Values(MissKind::WrongKanji, MissKind::GivenCell,
                                            MissKind::FilledCell, MissKind::NoChoiceYet),
-                         MissKindName);
+                         [](const auto& tested) { return std::string(NameOf(tested.param)); });
 
 TEST(PlacementTest, TheTenthMissOnAFinishedBoardGivesWayToTheCompletionMessage) {
     StartedGame g;

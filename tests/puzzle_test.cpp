@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 
 #include "puzzle/problems.h"
 
@@ -75,7 +76,11 @@ TEST_P(ProblemTest, CentreBlockIsWhollyGivenInOrder) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Book, ProblemTest, ::testing::Values(&kProblem1, &kProblem2));
+// Named by their number in the book, which is their order here.
+INSTANTIATE_TEST_SUITE_P(Book, ProblemTest, ::testing::Values(&kProblem1, &kProblem2),
+                         [](const auto& tested) {
+                             return "Problem" + std::to_string(tested.index + 1);
+                         });
 
 TEST(BookTest, CountsOfGivensAndProblemChoice) {
     auto count = [](const Grid& g) {

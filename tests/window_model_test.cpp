@@ -1,6 +1,7 @@
 // The control model: exact property values, change reports, event delivery, pointer rules, timer.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -108,6 +109,10 @@ struct PointerCase {
     bool hideOverlays;
     std::vector<EventLog::Entry> expected;
 };
+
+void PrintTo(const PointerCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class PointerTest : public ::testing::TestWithParam<PointerCase> {};
 

@@ -8,12 +8,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
-#include <memory>
 #include <utility>
 
 #include "aids/aids.h"
 #include "game_fixture.h"
-#include "play/handlers.h"
+#include "game_window.h"
 #include "puzzle/problems.h"
 #include "ui/appearance.h"
 #include "ui/desktop/window_placement.h"
@@ -65,14 +64,12 @@ QColor PaletteColour(int slot) {
 
 }  // namespace
 
-class FormViewTest : public QObject {
+class FormViewTest : public testing::GameWindowTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<Form1> form_;
     testing::CountingBeeper beeper_;
     static int kProblem1Solution(int cell) { return puzzle::kProblem1.solution[cell]; }
-    std::unique_ptr<ui::FormView> view_;
 
     void Click(QWidget* w, QPoint pos = QPoint()) { QTest::mouseClick(w, Qt::LeftButton, {}, pos); }
     void ChooseSlot(int slot) { Click(view_->PaletteSlot(slot)); }
@@ -99,18 +96,11 @@ private Q_SLOTS:
     void initTestCase() { ui::InstallFontSubstitution(); }
 
     void init() {
-        form_ = std::make_unique<Form1>();
-        play::Connect(*form_);
-        view_ = std::make_unique<ui::FormView>(*form_);
-        form_->RaiseLoad();
-        view_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
+        Open();
+        QVERIFY(Show());
     }
 
-    void cleanup() {
-        view_.reset();
-        form_.reset();
-    }
+    void cleanup() { Close(); }
 
     void geometry_data() {
         QTest::addColumn<double>("scale");

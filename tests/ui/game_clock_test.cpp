@@ -4,20 +4,17 @@
 #include <QPushButton>
 #include <QtTest>
 #include <chrono>
-#include <memory>
 
-#include "play/handlers.h"
+#include "game_window.h"
 #include "ui/form_view.h"
 #include "window/form.h"
 
 using namespace jikaban;
 
-class GameClockTest : public QObject {
+class GameClockTest : public testing::GameWindowTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<Form1> form_;
-    std::unique_ptr<ui::FormView> view_;
     int nowMs_ = 0;
 
     QString Time() const { return view_->TextBoxFor(Ctl::Text3)->text(); }
@@ -34,18 +31,13 @@ private:
 
 private Q_SLOTS:
     void init() {
-        form_ = std::make_unique<Form1>();
-        play::Connect(*form_);
-        view_ = std::make_unique<ui::FormView>(*form_);
-        view_->Clock().SetNow(
-            [this] { return TickSchedule::TimePoint(std::chrono::milliseconds(nowMs_)); });
-        form_->RaiseLoad();
+        Open([this](ui::FormView& view) {
+            view.Clock().SetNow(
+                [this] { return TickSchedule::TimePoint(std::chrono::milliseconds(nowMs_)); });
+        });
     }
 
-    void cleanup() {
-        view_.reset();
-        form_.reset();
-    }
+    void cleanup() { Close(); }
 
     void newGameFirstTickComesAWholeIntervalAfterIt() {
         NewGameAt(0);

@@ -7,9 +7,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QtTest>
-#include <memory>
 
-#include "play/handlers.h"
+#include "game_window.h"
 #include "puzzle/problems.h"
 #include "ui/form_view.h"
 #include "window/form.h"
@@ -41,13 +40,10 @@ void SendKey(QWidget* to, QEvent::Type type, int key, bool autoRepeat) {
 
 }  // namespace
 
-class PlayerInputTest : public QObject {
+class PlayerInputTest : public testing::GameWindowTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<Form1> form_;
-    std::unique_ptr<ui::FormView> view_;
-
     void NewGame() { view_->ButtonFor(Ctl::Command1)->click(); }
     void ChooseSlot(int slot) { QTest::mouseClick(view_->PaletteSlot(slot), Qt::LeftButton); }
     // A double click as the desktop delivers it to a widget: press, release, then a double-click
@@ -64,19 +60,11 @@ private:
 
 private Q_SLOTS:
     void init() {
-        form_ = std::make_unique<Form1>();
-        play::Connect(*form_);
-        view_ = std::make_unique<ui::FormView>(*form_);
-        form_->RaiseLoad();
-        view_->show();
-        QApplication::setActiveWindow(view_.get());
-        QVERIFY(QTest::qWaitForWindowActive(view_.get()));
+        Open();
+        QVERIFY(ShowActive());
     }
 
-    void cleanup() {
-        view_.reset();
-        form_.reset();
-    }
+    void cleanup() { Close(); }
 
     void doubleClickOnTheRightCellPlacesWithoutAMiss() {
         NewGame();

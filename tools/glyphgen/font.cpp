@@ -29,6 +29,14 @@ FontLibrary::~FontLibrary() {
     FT_Done_FreeType(library_);
 }
 
+std::string FontLibrary::Version() const {
+    FT_Int major = 0;
+    FT_Int minor = 0;
+    FT_Int patch = 0;
+    FT_Library_Version(library_, &major, &minor, &patch);
+    return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
+}
+
 Font::Font(const FontLibrary& library, const std::filesystem::path& path) : path_(path) {
     Check(FT_New_Face(library.Handle(), path.c_str(), 0, &face_), "cannot open " + path.string());
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,8 @@ public:
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
     FT_Library Handle() const { return library_; }
+    // The running FreeType's version, "2.12.1": the rasteriser's output may change with it.
+    std::string Version() const;
 
 private:
     FT_Library library_ = nullptr;

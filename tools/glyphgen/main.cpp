@@ -6,6 +6,7 @@
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bmp.h"
@@ -113,11 +114,20 @@ int Run(const std::filesystem::path& out_dir, const std::filesystem::path& brush
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s OUTPUT_DIR BRUSH_FONT FALLBACK_FONT\n", argv[0]);
+    const bool versions = argc == 2 && std::string_view(argv[1]) == "--versions";
+    if (argc != 4 && !versions) {
+        std::fprintf(stderr,
+                     "usage: %s OUTPUT_DIR BRUSH_FONT FALLBACK_FONT\n       %s --versions\n",
+                     argv[0], argv[0]);
         return 2;
     }
     try {
+        if (versions) {
+            // The libraries whose output the pictures depend on, recorded beside them.
+            std::printf("FreeType %s\nzlib %s\n", glyphgen::FontLibrary().Version().c_str(),
+                        glyphgen::ZlibVersion());
+            return 0;
+        }
         return Run(argv[1], argv[2], argv[3]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: %s\n", argv[0], e.what());

@@ -147,4 +147,8 @@ void WriteColourPng(const std::filesystem::path& path, int width, int height,
     WritePng(path, width, height, 3, raw);
 }
 
+const char* ZlibVersion() {
+    return zlibVersion();
+}
+
 }  // namespace glyphgen

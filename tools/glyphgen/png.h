@@ -16,4 +16,7 @@ void WriteGreyPng(const std::filesystem::path& path, int width, int height,
 void WriteColourPng(const std::filesystem::path& path, int width, int height,
                     const std::vector<Rgb>& pixels);
 
+// The running zlib's version, "1.2.13".
+const char* ZlibVersion();
+
 }  // namespace glyphgen

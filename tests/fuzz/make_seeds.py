@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+# Writes the fuzzer's seed corpus: whole games spelled in the event driver's input encoding.
+"""Each seed is a byte string the event driver (event_driver.cpp) reads as events: the first
+byte of an event, modulo 16, chooses it, and the bytes after it its arguments. The seeds give the
+fuzzer games that reach their ends, which random bytes seldom do: a won game of each problem, a
+game lost by ten misses, and notes written on the board around a placement. robustness_test
+plays every seed and checks that each still ends as named here.
+
+Run it again after a change to the encoding: python3 tests/fuzz/make_seeds.py
+"""
+
+from pathlib import Path
+
+LEFT, RIGHT = 0, 6  # button bytes: 0..5 the left button, 6 the right, 7 the middle
+
+# The empty cells of problem 1, in order: a right placement names its cell by position here.
+PROBLEM1_EMPTY = [2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 17, 18, 19, 20, 21, 24, 25, 33, 35,
+                  37, 38, 42, 44, 45, 51, 53, 55, 56, 58, 59, 60, 61, 62, 63, 66, 67, 69, 70, 72,
+                  73, 74, 75, 76, 77, 79, 80]
+PROBLEM1_EMPTY_COUNT = len(PROBLEM1_EMPTY)
+PROBLEM2_EMPTY_COUNT = 49
+PROBLEM1_GIVEN_CELL = 0
+
+
+def new_game(number):
+    return [14, number - 1]
+
+
+def place_correctly(choice=0):
+    """One right placement in the empty cell `choice` counts into the cells still empty."""
+    return [9, 1, choice]
+
+
+def clicks_on(cell, count):
+    """Two to twelve left clicks on one cell."""
+    return [8, 0, count - 1] + [cell] * count
+
+
+def ticks(count):
+    """One to sixty-four clock ticks."""
+    return [12, 1, count - 1]
+
+
+def answer_view():
+    return [15, 1]
+
+
+def in_cell(cell, x=300, y=300):
+    return [2, cell, x >> 8, x & 0xFF, y >> 8, y & 0xFF]
+
+
+def in_palette(slot, x=300, y=300):
+    return [3, slot, x >> 8, x & 0xFF, y >> 8, y & 0xFF]
+
+
+def click(where):
+    return [3] + where
+
+
+def press(where, button):
+    return [0] + where + [button]
+
+
+def release(where, button):
+    return [2] + where + [button]
+
+
+def right_click(where):
+    return press(where, RIGHT) + release(where, RIGHT)
+
+
+def won_game(number, empty_count):
+    seed = new_game(number) + ticks(5)
+    for k in range(empty_count):
+        seed += place_correctly(k * 7 % (empty_count - k))  # not always the first empty cell
+        if k % 10 == 9:
+            seed += ticks(3)
+    return seed + ticks(2) + answer_view()
+
+
+def lost_game():
+    # Cell 0 is given, so every click on it is a miss, whatever is chosen.
+    return (new_game(1) + ticks(3) + place_correctly() + clicks_on(PROBLEM1_GIVEN_CELL, 12) +
+            ticks(4))
+
+
+def notes():
+    # Slot 2's kanji, the answer of cell 3, noted in empty cells of cell 3's row (4, 5), column
+    # (12, 21) and block (13), and in two cells apart from it (11, 33); then placed in cell 3,
+    # and noted once more in its row and its block.
+    seed = new_game(1) + click(in_palette(2))
+    for cell in (4, 5, 12, 21, 13, 11, 33):
+        seed += right_click(in_cell(cell))
+    seed += right_click(in_cell(5))  # a second note rubs the first out
+    seed += place_correctly(PROBLEM1_EMPTY.index(3))
+    seed += right_click(in_cell(4)) + right_click(in_cell(13))
+    return seed + ticks(2)
+
+
+SEEDS = {
+    "won_problem1": won_game(1, PROBLEM1_EMPTY_COUNT),
+    "won_problem2": won_game(2, PROBLEM2_EMPTY_COUNT),
+    "lost_by_ten_misses": lost_game(),
+    "notes": notes(),
+}
+
+
+def main():
+    out = Path(__file__).resolve().parent / "seeds"
+    out.mkdir(exist_ok=True)
+    for name, data in SEEDS.items():
+        (out / name).write_bytes(bytes(data))
+
+
+if __name__ == "__main__":
+    main()
