@@ -20,9 +20,10 @@ JIKABAN_TEST_PACKAGES=(
   # the screen reader's view (tests/atspi) and the package check (packaging/check_package.sh)
   python3-pyatspi at-spi2-core dbus-daemon python3-xlib
   dpkg-dev file desktop-file-utils appstream
-  # the beep heard by a private sound server, on a headless Wayland compositor too, and the
-  # desktop's sound settings (tests/sound)
-  pulseaudio pulseaudio-utils weston gsettings-desktop-schemas
+  # the beep heard by a private sound server, PulseAudio and PipeWire with its Pulse server and
+  # session manager, on a headless Wayland compositor too, and the desktop's sound settings
+  # (tests/sound)
+  pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber weston gsettings-desktop-schemas
   # the font fallback: a Japanese Gothic to fall back on, and a Mincho face that must not be chosen
   fonts-vlgothic fonts-ipafont-mincho
   # the sanitizer, fuzzer and soak stages (clang's libFuzzer runtime, real input on Xvfb)

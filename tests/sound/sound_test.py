@@ -22,6 +22,8 @@ import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "scripts"))
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "desktop"))
+from xsettings_owner import XSettingsOwner  # noqa: E402
 from xvfb_display import start_xvfb  # noqa: E402
 
 WAIT = 15.0  # seconds for any one thing to happen; a healthy run takes well under one
@@ -461,6 +463,27 @@ def check_gsettings_off(session, x11):
          sound=False, bell=True)
 
 
+def check_xsettings(session, x11):
+    """Event sounds as an X desktop publishes them (Xfce's settings daemon): off rings the X bell;
+    on is heard, even where GSettings says off, as GTK applications on X11 follow the XSettings
+    one too."""
+    owner = XSettingsOwner(session.display, {"Net/EnableEventSounds": 0})
+    try:
+        play(session, "xcb", x11, sound=False, bell=True)
+    finally:
+        owner.close()
+    config = session.root / "config"
+    (config / "glib-2.0" / "settings").mkdir(parents=True, exist_ok=True)
+    (config / "glib-2.0" / "settings" / "keyfile").write_text(
+        "[org/gnome/desktop/sound]\nevent-sounds=false\n")
+    owner = XSettingsOwner(session.display, {"Net/EnableEventSounds": 1})
+    try:
+        play(session, "xcb", dict(x11, GSETTINGS_BACKEND="keyfile", XDG_CONFIG_HOME=str(config)),
+             sound=True, bell=False)
+    finally:
+        owner.close()
+
+
 def check_no_server(session, x11):
     """No sound server answers (nor an ALSA device, which libcanberra would try next)."""
     alsa = session.root / "no-alsa.conf"
@@ -510,6 +533,7 @@ def check_wayland(session, x11):
 CHECKS = {
     "sound": check_sound,
     "gsettings-off": check_gsettings_off,
+    "xsettings": check_xsettings,
     "no-server": check_no_server,
     "no-libcanberra": check_no_libcanberra,
     "no-thread": check_no_thread,
