@@ -161,24 +161,30 @@ public:
         Close();
     }
 
-    // Starts the theme's "bell"; false when nothing could be played. givenUp says whether the
-    // window's thread has already rung the X bell in its place.
-    template <typename GivenUp>
-    bool PlayBell(const std::string& theme, GivenUp givenUp) {
+    // Starts the theme's "bell"; false when nothing could be played. connected() is called
+    // when a new connection to the server is up; givenUp() says whether the window's thread has
+    // already rung the X bell in its place.
+    template <typename Connected, typename GivenUp>
+    bool PlayBell(const std::string& theme, Connected connected, GivenUp givenUp) {
         const bool reused = context_ != nullptr;
-        if (Play(theme)) {
+        if (Play(theme, connected)) {
             return true;
         }
         // A connection that served earlier beeps fails when its server has gone away (killed and
         // started again, say): a fresh one reaches the new server, so this beep is still heard.
         // Not once the beep is given up: the server is held up, and would hold a new one too.
-        return reused && !givenUp() && Play(theme);
+        return reused && !givenUp() && Play(theme, connected);
     }
 
 private:
-    bool Play(const std::string& theme) {
+    template <typename Connected>
+    bool Play(const std::string& theme, Connected connected) {
+        const bool fresh = context_ == nullptr;
         if (!Open()) {
             return false;
+        }
+        if (fresh) {
+            connected();
         }
         // Kept in the server's sample cache: a miss is a frequent sound.
         const int result = play_(context_, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION,
@@ -361,10 +367,17 @@ void DesktopBeeper::Serve(std::shared_ptr<Exchange> exchange, std::string applic
                     const std::lock_guard lock(exchange->mutex);
                     exchange->atServer = Clock::now();
                 }
-                played = canberra.PlayBell(theme, [&] {
-                    const std::lock_guard lock(exchange->mutex);
-                    return exchange->bellRung;
-                });
+                played = canberra.PlayBell(
+                    theme,
+                    [&] {
+                        // The server has answered: starting the sound gets a limit of its own.
+                        const std::lock_guard lock(exchange->mutex);
+                        exchange->atServer = Clock::now();
+                    },
+                    [&] {
+                        const std::lock_guard lock(exchange->mutex);
+                        return exchange->bellRung;
+                    });
             }
             const std::lock_guard lock(exchange->mutex);
             if (!played && !exchange->bellRung && exchange->bellRinger != nullptr) {

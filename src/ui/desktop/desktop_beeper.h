@@ -21,17 +21,19 @@ namespace jikaban::ui {
 //
 // A sound server can also stop answering without closing the connection (a hung or stopped
 // server), and the client library then waits up to 30 s inside a call that cannot be cancelled.
-// So the window's thread gives each beep kStartLimit to start once the worker has put it to the
-// server; past that it rings the X bell, and rings it at once for every beep until the worker is
-// free again. Closing waits for the worker at most kCloseLimit; a worker still held by the server
-// then is left to finish on its own, and nothing it holds belongs to the beeper. Beeps asked for
-// while the worker is busy starting one are heard as one: played together they would sound as
-// one anyway. Create and destroy it on the thread that runs the application's event loop, while
-// the application object exists.
+// So the window's thread gives the worker kStartLimit to connect to the server, and as long again
+// to start the sound there; past that it rings the X bell, and rings it at once for every beep
+// until the worker is free again. Closing waits for the worker at most kCloseLimit; a worker still
+// held by the server then is left to finish on its own, and nothing it holds belongs to the beeper.
+// Beeps asked for while the worker is busy starting one are heard as one: played together they
+// would sound as one anyway. Create and destroy it on the thread that runs the application's event
+// loop, while the application object exists.
 class DesktopBeeper final : public Beeper {
 public:
-    static constexpr std::chrono::milliseconds kStartLimit{500};
-    static constexpr std::chrono::milliseconds kCloseLimit{500};
+    // Long enough for a loaded machine to connect and start the first sound, which also puts it
+    // into the server's cache; short enough that the X bell in its place still follows the click.
+    static constexpr std::chrono::milliseconds kStartLimit{1000};
+    static constexpr std::chrono::milliseconds kCloseLimit{1000};
 
     DesktopBeeper();
     DesktopBeeper(const DesktopBeeper&) = delete;
