@@ -5,6 +5,7 @@
 JIKABAN_GAME_PACKAGES=(
   g++ cmake make
   qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev libfontconfig-dev pkg-config
+  libxcb1-dev  # the desktop's XSettings, read over Qt's own X connection
   fonts-ipafont-gothic fonts-dejavu-core
   # the beep: libcanberra (loaded at run time), its sound-server backend and the bell sound
   libcanberra-dev libcanberra-pulse sound-theme-freedesktop
@@ -19,9 +20,10 @@ JIKABAN_TEST_PACKAGES=(
   # the screen reader's view (tests/atspi) and the package check (packaging/check_package.sh)
   python3-pyatspi at-spi2-core dbus-daemon python3-xlib
   dpkg-dev file desktop-file-utils appstream
-  # the beep heard by a private sound server, on a headless Wayland compositor too, and the
-  # desktop's sound settings (tests/sound)
-  pulseaudio pulseaudio-utils weston gsettings-desktop-schemas
+  # the beep heard by a private sound server, PulseAudio and PipeWire with its Pulse server and
+  # session manager, on a headless Wayland compositor too, and the desktop's sound settings
+  # (tests/sound)
+  pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber weston gsettings-desktop-schemas
   # the font fallback: a Japanese Gothic to fall back on, and a Mincho face that must not be chosen
   fonts-vlgothic fonts-ipafont-mincho
   # the sanitizer, fuzzer and soak stages (clang's libFuzzer runtime, real input on Xvfb)

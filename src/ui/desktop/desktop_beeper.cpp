@@ -6,8 +6,15 @@
 #include <dlfcn.h>
 
 #include <QApplication>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
+
+#include "xsettings.h"
 
 namespace jikaban::ui {
 namespace {
@@ -18,7 +25,16 @@ namespace {
 class Library {
 public:
     explicit Library(const char* soname)
-        : handle_(dlopen(soname, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE)) {}
+        : handle_(dlopen(soname, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE)) {
+        if (handle_ == nullptr) {
+            const char* error = dlerror();
+            error_ = error != nullptr ? error : soname;
+        }
+    }
+
+    bool Loaded() const { return handle_ != nullptr; }
+    // Why it could not be opened, as the dynamic loader says.
+    const std::string& Error() const { return error_; }
 
     // The symbol as a function of type F, or nullptr (also when the library is not there).
     template <typename F>
@@ -28,6 +44,7 @@ public:
 
 private:
     void* handle_;
+    std::string error_;
 };
 
 // The desktop's sound settings where it keeps them in GSettings, as GNOME does (on X11 and
@@ -103,19 +120,71 @@ private:
     void* settings_ = nullptr;
 };
 
+// Whether the desktop wants event sounds. Where an X desktop publishes the setting as XSettings
+// (Xfce's settings daemon does, and GNOME's hands on its GSettings one), that is the one GTK
+// applications follow on X11, so the game does too; elsewhere GNOME's GSettings decides. Read
+// afresh for every beep, like the theme.
+bool EventSounds(const SoundSettings& settings) {
+    if (const std::optional<bool> published = XSettingsEventSounds()) {
+        return *published;
+    }
+    return settings.EventSounds();
+}
+
 // One libcanberra context, connected to the sound server on first use and again after a failure,
 // so a server that starts (or restarts) while the game runs is found at the next beep.
 class Canberra {
 public:
-    explicit Canberra(std::string applicationName) : applicationName_(std::move(applicationName)) {}
+    explicit Canberra(std::string applicationName) : applicationName_(std::move(applicationName)) {
+        // Each function with the type canberra.h gives it, so the compiler checks every call.
+#define JIKABAN_CANBERRA_FUNCTION(field, name) field = library_.Get<decltype(&name)>(#name)
+        JIKABAN_CANBERRA_FUNCTION(create_, ca_context_create);
+        JIKABAN_CANBERRA_FUNCTION(changeProps_, ca_context_change_props);
+        JIKABAN_CANBERRA_FUNCTION(open_, ca_context_open);
+        JIKABAN_CANBERRA_FUNCTION(play_, ca_context_play);
+        JIKABAN_CANBERRA_FUNCTION(destroy_, ca_context_destroy);
+#undef JIKABAN_CANBERRA_FUNCTION
+        usable_ = create_ != nullptr && changeProps_ != nullptr && open_ != nullptr &&
+                  play_ != nullptr && destroy_ != nullptr;
+        // Said once, as the beeper has one worker: without it a player who hears only the X bell
+        // has no way to learn why.
+        if (!usable_) {
+            std::fprintf(stderr,
+                         "jikaban: the desktop's sound needs libcanberra, which cannot be used "
+                         "(%s); the X bell rings instead\n",
+                         library_.Loaded() ? "a function is missing" : library_.Error().c_str());
+        }
+    }
     Canberra(const Canberra&) = delete;
     Canberra& operator=(const Canberra&) = delete;
-    ~Canberra() { Close(); }
+    ~Canberra() {
+        Close();
+    }
 
-    // Starts the theme's "bell"; false when nothing could be played.
-    bool PlayBell(const std::string& theme) {
+    // Starts the theme's "bell"; false when nothing could be played. connected() is called
+    // when a new connection to the server is up; givenUp() says whether the window's thread has
+    // already rung the X bell in its place.
+    template <typename Connected, typename GivenUp>
+    bool PlayBell(const std::string& theme, Connected connected, GivenUp givenUp) {
+        const bool reused = context_ != nullptr;
+        if (Play(theme, connected)) {
+            return true;
+        }
+        // A connection that served earlier beeps fails when its server has gone away (killed and
+        // started again, say): a fresh one reaches the new server, so this beep is still heard.
+        // Not once the beep is given up: the server is held up, and would hold a new one too.
+        return reused && !givenUp() && Play(theme, connected);
+    }
+
+private:
+    template <typename Connected>
+    bool Play(const std::string& theme, Connected connected) {
+        const bool fresh = context_ == nullptr;
         if (!Open()) {
             return false;
+        }
+        if (fresh) {
+            connected();
         }
         // Kept in the server's sample cache: a miss is a frequent sound.
         const int result = play_(context_, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION,
@@ -127,30 +196,18 @@ public:
         }
         return true;
     }
-
-private:
-    using CreateFn = int (*)(ca_context**);
-    using ContextFn = int (*)(ca_context*);
-    using PropsFn = int (*)(ca_context*, ...);
-    using PlayFn = int (*)(ca_context*, std::uint32_t, ...);
-
     bool Open() {
         if (context_ != nullptr) {
             return true;
         }
-        const auto create = library_.Get<CreateFn>("ca_context_create");
-        const auto props = library_.Get<PropsFn>("ca_context_change_props");
-        const auto open = library_.Get<ContextFn>("ca_context_open");
-        play_ = library_.Get<PlayFn>("ca_context_play");
-        destroy_ = library_.Get<ContextFn>("ca_context_destroy");
-        if (create == nullptr || props == nullptr || open == nullptr || play_ == nullptr ||
-            destroy_ == nullptr || create(&context_) != CA_SUCCESS) {
+        if (!usable_ || create_(&context_) != CA_SUCCESS) {
             context_ = nullptr;
             return false;
         }
-        props(context_, CA_PROP_APPLICATION_NAME, applicationName_.c_str(), CA_PROP_APPLICATION_ID,
-              "jikaban", CA_PROP_APPLICATION_ICON_NAME, "jikaban", nullptr);
-        if (open(context_) != CA_SUCCESS) {
+        changeProps_(context_, CA_PROP_APPLICATION_NAME, applicationName_.c_str(),
+                     CA_PROP_APPLICATION_ID, "jikaban", CA_PROP_APPLICATION_ICON_NAME, "jikaban",
+                     nullptr);
+        if (open_(context_) != CA_SUCCESS) {
             Close();
             return false;
         }
@@ -165,51 +222,176 @@ private:
 
     const std::string applicationName_;
     Library library_{"libcanberra.so.0"};
-    PlayFn play_ = nullptr;
-    ContextFn destroy_ = nullptr;
+    decltype(&ca_context_create) create_ = nullptr;
+    decltype(&ca_context_change_props) changeProps_ = nullptr;
+    decltype(&ca_context_open) open_ = nullptr;
+    decltype(&ca_context_play) play_ = nullptr;
+    decltype(&ca_context_destroy) destroy_ = nullptr;
+    bool usable_ = false;
     ca_context* context_ = nullptr;
 };
 
+using Clock = std::chrono::steady_clock;
+
 }  // namespace
 
-DesktopBeeper::~DesktopBeeper() = default;
+// What the window's thread and the worker share, under its mutex. The worker keeps its own
+// reference: a worker left to finish after the beeper has gone still has it.
+struct DesktopBeeper::Exchange {
+    std::mutex mutex;
+    std::condition_variable wake;   // the worker's: a beep is asked for, or the beeper closes
+    std::condition_variable ended;  // the beeper's: the worker has ended
+    bool asked = false;             // a beep waits for the worker
+    bool inHand = false;            // the worker is starting a beep
+    // Since when the beep in hand has waited on the sound server.
+    std::optional<Clock::time_point> atServer;
+    // The window's thread has rung the X bell in place of the beep in hand: the server is held up.
+    bool bellRung = false;
+    bool closing = false;
+    bool workerEnded = false;
+    // Where the worker has the window's thread ring the X bell; null once the beeper goes.
+    QObject* bellRinger = nullptr;
+};
 
-void DesktopBeeper::Beep() {
-    {
-        const std::lock_guard lock(mutex_);
-        pending_ = true;
-    }
-    if (!worker_.joinable()) {
-        worker_ = std::jthread([this, name = QCoreApplication::applicationName().toStdString()](
-                                   std::stop_token stop) { Run(std::move(stop), name); });
-    }
-    wake_.notify_one();
+DesktopBeeper::DesktopBeeper() : exchange_(std::make_shared<Exchange>()) {
+    exchange_->bellRinger = &deadline_;
+    deadline_.setSingleShot(true);
+    deadline_.callOnTimeout([this] { CheckDeadline(); });
 }
 
-void DesktopBeeper::Run(std::stop_token stop, std::string applicationName) {
-    SoundSettings settings;
-    Canberra canberra(std::move(applicationName));
-    for (;;) {
-        {
-            std::unique_lock lock(mutex_);
-            if (!wake_.wait(lock, stop, [this] { return pending_; })) {
-                return;
-            }
-            pending_ = false;
-        }
-        if (!settings.EventSounds() || !canberra.PlayBell(settings.ThemeName())) {
-            // The toolkit talks to the display from the window's thread only. It sends what it
-            // has written when the display next sends something, which for a bell rung late,
-            // between two events, may be long after: sync sends it now.
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [] {
-                    QApplication::beep();
-                    QGuiApplication::sync();
-                },
-                Qt::QueuedConnection);
-        }
+DesktopBeeper::~DesktopBeeper() {
+    {
+        const std::lock_guard lock(exchange_->mutex);
+        exchange_->closing = true;
+        exchange_->bellRinger = nullptr;
     }
+    exchange_->wake.notify_one();
+    if (!worker_.joinable()) {
+        return;
+    }
+    std::unique_lock lock(exchange_->mutex);
+    const bool ended =
+        exchange_->ended.wait_for(lock, kCloseLimit, [this] { return exchange_->workerEnded; });
+    lock.unlock();
+    if (ended) {
+        worker_.join();
+    } else {
+        // Held by the sound server: the client library returns when the server answers or its
+        // own 30 s timeout passes, and the worker then ends without touching the beeper.
+        worker_.detach();
+    }
+}
+
+void DesktopBeeper::Beep() {
+    if (!worker_.joinable() && !StartWorker()) {
+        RingBell();
+        return;
+    }
+    bool held = false;
+    {
+        const std::lock_guard lock(exchange_->mutex);
+        held = exchange_->bellRung;
+        exchange_->asked = exchange_->asked || !held;
+    }
+    if (held) {
+        RingBell();
+        return;
+    }
+    exchange_->wake.notify_one();
+    if (!deadline_.isActive()) {
+        deadline_.start(kStartLimit);
+    }
+}
+
+bool DesktopBeeper::StartWorker() {
+    try {
+        worker_ = std::thread(&DesktopBeeper::Serve, exchange_,
+                              QCoreApplication::applicationName().toStdString());
+        return true;
+    } catch (const std::system_error& error) {
+        // The system is out of threads for now; the next beep tries again.
+        if (!toldNoThread_) {
+            toldNoThread_ = true;
+            std::fprintf(stderr,
+                         "jikaban: no thread could be started to play the desktop's sound (%s); "
+                         "the X bell rings instead\n",
+                         error.what());
+        }
+        return false;
+    }
+}
+
+void DesktopBeeper::CheckDeadline() {
+    std::unique_lock lock(exchange_->mutex);
+    if ((!exchange_->asked && !exchange_->inHand) || exchange_->bellRung) {
+        return;  // started, or failed and answered by the worker
+    }
+    // Loading the settings and the library is the worker's own work, and counts for nothing.
+    const Clock::duration waited =
+        exchange_->atServer ? Clock::now() - *exchange_->atServer : Clock::duration::zero();
+    if (waited < kStartLimit) {
+        deadline_.start(std::chrono::ceil<std::chrono::milliseconds>(kStartLimit - waited));
+        return;
+    }
+    exchange_->bellRung = true;
+    exchange_->asked = false;  // heard as one with the beep in hand
+    lock.unlock();
+    RingBell();
+}
+
+void DesktopBeeper::RingBell() {
+    QApplication::beep();
+    // The toolkit sends what it has written when the display next sends something, which for a
+    // bell rung between two events may be long after: sync sends it now.
+    QGuiApplication::sync();
+}
+
+void DesktopBeeper::Serve(std::shared_ptr<Exchange> exchange, std::string applicationName) {
+    {
+        SoundSettings settings;
+        Canberra canberra(std::move(applicationName));
+        for (;;) {
+            {
+                std::unique_lock lock(exchange->mutex);
+                exchange->wake.wait(lock, [&] { return exchange->asked || exchange->closing; });
+                if (!exchange->asked) {
+                    break;
+                }
+                exchange->asked = false;
+                exchange->inHand = true;
+            }
+            bool played = false;
+            if (EventSounds(settings)) {
+                const std::string theme = settings.ThemeName();
+                {
+                    const std::lock_guard lock(exchange->mutex);
+                    exchange->atServer = Clock::now();
+                }
+                played = canberra.PlayBell(
+                    theme,
+                    [&] {
+                        // The server has answered: starting the sound gets a limit of its own.
+                        const std::lock_guard lock(exchange->mutex);
+                        exchange->atServer = Clock::now();
+                    },
+                    [&] {
+                        const std::lock_guard lock(exchange->mutex);
+                        return exchange->bellRung;
+                    });
+            }
+            const std::lock_guard lock(exchange->mutex);
+            if (!played && !exchange->bellRung && exchange->bellRinger != nullptr) {
+                QMetaObject::invokeMethod(exchange->bellRinger, &DesktopBeeper::RingBell,
+                                          Qt::QueuedConnection);
+            }
+            exchange->inHand = false;
+            exchange->atServer.reset();
+            exchange->bellRung = false;
+        }
+    }  // the sound library lets go of the server before the beeper hears that the worker ended
+    const std::lock_guard lock(exchange->mutex);
+    exchange->workerEnded = true;
+    exchange->ended.notify_all();
 }
 
 }  // namespace jikaban::ui
