@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "appearance.h"
+#include "desktop/command_line.h"
 #include "desktop/desktop_beeper.h"
 #include "desktop/display_check.h"
 #include "desktop/font_setup.h"
@@ -15,6 +16,12 @@
 #include "window/form.h"
 
 int main(int argc, char* argv[]) {
+    // Answered before anything else, so that they need no display and open no window.
+    if (const auto answer =
+            jikaban::ui::AnswerCommandLine(argc, argv, JIKABAN_PRODUCT_NAME, JIKABAN_VERSION)) {
+        std::fputs(answer->text.c_str(), answer->status == 0 ? stdout : stderr);
+        return answer->status;
+    }
     // Before Qt's font database is built: it then lists the game's font, not every font. Without
     // that font another Japanese Gothic stands in, and the player is told which package is missing.
     const jikaban::ui::GameFont font = jikaban::ui::SetUpGameFont();
