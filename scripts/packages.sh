@@ -23,6 +23,9 @@ JIKABAN_TEST_PACKAGES=(
   # the beep heard by a private sound server, on a headless Wayland compositor too, and the
   # desktop's sound settings (tests/sound)
   pulseaudio pulseaudio-utils weston gsettings-desktop-schemas
+  # a platform theme the player chooses (tests/desktop) and the GNOME-like start-up (bench/),
+  # and the manual page's check
+  qt6-gtk-platformtheme man-db groff-base
   # the font fallback: a Japanese Gothic to fall back on, and a Mincho face that must not be chosen
   fonts-vlgothic fonts-ipafont-mincho
   # the sanitizer, fuzzer and soak stages (clang's libFuzzer runtime, real input on Xvfb)

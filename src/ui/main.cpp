@@ -7,6 +7,7 @@
 #include "appearance.h"
 #include "desktop/command_line.h"
 #include "desktop/desktop_beeper.h"
+#include "desktop/desktop_settings.h"
 #include "desktop/display_check.h"
 #include "desktop/font_setup.h"
 #include "desktop/qt_japanese.h"
@@ -29,9 +30,13 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "%s\n", font.warning.c_str());
     }
     const double scale = jikaban::ui::TakeScaleFactorBelowOne();
+    const bool themeLeftOut = jikaban::ui::LeaveOutPlatformTheme(argc, argv);
     std::optional<jikaban::ui::DisplayCheck> displayCheck(std::in_place, argc, argv);
     QApplication app(argc, argv);
     displayCheck.reset();
+    if (themeLeftOut) {
+        jikaban::ui::FollowDesktopSettings();
+    }
     // The class in WM_CLASS, matched to jikaban.desktop, must be ASCII; the name shown is not.
     QApplication::setApplicationName(QStringLiteral("jikaban"));
     QApplication::setApplicationDisplayName(QStringLiteral(JIKABAN_PRODUCT_NAME));
