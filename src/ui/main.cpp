@@ -9,8 +9,10 @@
 #include "desktop/desktop_beeper.h"
 #include "desktop/desktop_settings.h"
 #include "desktop/display_check.h"
+#include "desktop/drawn_frame.h"
 #include "desktop/font_setup.h"
 #include "desktop/qt_japanese.h"
+#include "desktop/wayland_decorations.h"
 #include "desktop/window_placement.h"
 #include "form_view.h"
 #include "play/handlers.h"
@@ -31,6 +33,7 @@ int main(int argc, char* argv[]) {
     }
     const double scale = jikaban::ui::TakeScaleFactorBelowOne();
     const bool themeLeftOut = jikaban::ui::LeaveOutPlatformTheme(argc, argv);
+    const auto decoration = jikaban::ui::ChooseWindowDecoration(argc, argv);
     std::optional<jikaban::ui::DisplayCheck> displayCheck(std::in_place, argc, argv);
     QApplication app(argc, argv);
     displayCheck.reset();
@@ -53,7 +56,14 @@ int main(int argc, char* argv[]) {
     jikaban::play::Connect(form);
     jikaban::ui::FormView view(form);
     form.RaiseLoad();
-    jikaban::ui::PlaceOnScreen(view, scale);
-    view.show();
+    // Where nobody else decorates the window on Wayland, the game's own frame holds the view.
+    std::optional<jikaban::ui::DrawnFrame> frame;
+    if (decoration == jikaban::ui::WindowDecoration::Game) {
+        frame.emplace(view);
+    }
+    QWidget& window = frame ? static_cast<QWidget&>(*frame) : view;
+    jikaban::ui::PlaceOnScreen(window, scale,
+                               frame ? jikaban::ui::DrawnFrame::Margins() : QMargins());
+    window.show();
     return QApplication::exec();
 }
