@@ -31,5 +31,7 @@ dpkg-deb --extract "$deb" "$root"
 desktop-file-validate "$root/usr/share/applications/jikaban.desktop"
 appstreamcli validate --no-net "$root/usr/share/metainfo/jikaban.metainfo.xml"
 grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/jikaban.metainfo.xml"
+# The manual page, where man looks for it, formats without a warning.
+bash packaging/check_manual.sh "$root/usr/share/man/man6/jikaban.6.gz" "$version"
 /usr/bin/python3 packaging/start_and_close.py "$root/usr/bin/jikaban" \
   "$root/usr/share/applications/jikaban.desktop"

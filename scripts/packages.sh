@@ -6,6 +6,7 @@ JIKABAN_GAME_PACKAGES=(
   g++ cmake make
   qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev libfontconfig-dev pkg-config
   libxcb1-dev  # the desktop's XSettings, read over Qt's own X connection
+  libwayland-dev  # which decorations the Wayland compositor offers
   fonts-ipafont-gothic fonts-dejavu-core
   # the beep: libcanberra (loaded at run time), its sound-server backend and the bell sound
   libcanberra-dev libcanberra-pulse sound-theme-freedesktop
@@ -24,6 +25,9 @@ JIKABAN_TEST_PACKAGES=(
   # session manager, on a headless Wayland compositor too, and the desktop's sound settings
   # (tests/sound)
   pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber weston gsettings-desktop-schemas
+  # a platform theme the player chooses (tests/desktop) and the GNOME-like start-up (bench/),
+  # and the manual page's check
+  qt6-gtk-platformtheme man-db groff-base
   # the font fallback: a Japanese Gothic to fall back on, and a Mincho face that must not be chosen
   fonts-vlgothic fonts-ipafont-mincho
   # the sanitizer, fuzzer and soak stages (clang's libFuzzer runtime, real input on Xvfb)

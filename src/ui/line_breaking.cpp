@@ -3,6 +3,7 @@
 
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
+#include <QTextOption>
 #include <algorithm>
 #include <limits>
 
@@ -31,6 +32,42 @@ bool MayBreakAt(const QString& text, qsizetype i) {
            !(IsKatakana(text[i - 1]) && IsKatakana(text[i]));
 }
 
+// Where each character of `text` starts, and where the text ends, along one unbroken line. The
+// text is shaped once, as a whole; but asking one long line for a position walks the line from
+// its start, so asking it for every position costs the square of the length. The text is set
+// instead in short lines of up to 32 characters, broken anywhere and as wide as they come (so no
+// position is cut off at a line's width, trailing spaces included): each position is asked of its
+// own short line, and the lines' advances are summed along, which is the position in the unbroken
+// line.
+std::vector<double> Positions(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setNumColumns(32);
+    }
+    layout.endLayout();
+    if (layout.lineCount() == 0) {
+        return {};
+    }
+    std::vector<double> x(static_cast<std::size_t>(text.size()) + 1);
+    double origin = 0;
+    for (int k = 0; k < layout.lineCount(); ++k) {
+        const QTextLine line = layout.lineAt(k);
+        const int from = line.textStart(), to = from + line.textLength();
+        const double start = line.cursorToX(from);
+        for (int i = from; i < to; ++i) {
+            x[static_cast<std::size_t>(i)] = origin + (line.cursorToX(i) - start);
+        }
+        origin += line.cursorToX(to) - start;
+    }
+    x.back() = origin;
+    return x;
+}
+
 }  // namespace
 
 std::vector<TextLine> BreakLines(const QString& text, const QFont& font, double width,
@@ -38,13 +75,8 @@ std::vector<TextLine> BreakLines(const QString& text, const QFont& font, double 
     if (text.isEmpty()) {
         return {};
     }
-    // One shaping of the whole text gives the position of every character.
-    QTextLayout layout(text, font);
-    layout.setCacheEnabled(true);
-    layout.beginLayout();
-    QTextLine one = layout.createLine();
-    layout.endLayout();
-    if (!one.isValid()) {
+    std::vector<double> x = Positions(text, font);
+    if (x.empty()) {
         return {};
     }
     // Where a line may start, the text's end included.
@@ -65,11 +97,6 @@ std::vector<TextLine> BreakLines(const QString& text, const QFont& font, double 
         }
         return to;
     };
-    // Each character's position, looked up once: finding one walks the line's glyphs.
-    std::vector<double> x(static_cast<std::size_t>(text.size()) + 1);
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        x[static_cast<std::size_t>(i)] = one.cursorToX(int(i));
-    }
     auto xAt = [&](qsizetype i) { return x[static_cast<std::size_t>(i)]; };
     auto widthOf = [&](qsizetype from, qsizetype to) { return xAt(endOf(from, to)) - xAt(from); };
     const double room = width + 0.01;

@@ -5,16 +5,26 @@
 #include <optional>
 
 #include "appearance.h"
+#include "desktop/command_line.h"
 #include "desktop/desktop_beeper.h"
+#include "desktop/desktop_settings.h"
 #include "desktop/display_check.h"
+#include "desktop/drawn_frame.h"
 #include "desktop/font_setup.h"
 #include "desktop/qt_japanese.h"
+#include "desktop/wayland_decorations.h"
 #include "desktop/window_placement.h"
 #include "form_view.h"
 #include "play/handlers.h"
 #include "window/form.h"
 
 int main(int argc, char* argv[]) {
+    // Answered before anything else, so that they need no display and open no window.
+    if (const auto answer =
+            jikaban::ui::AnswerCommandLine(argc, argv, JIKABAN_PRODUCT_NAME, JIKABAN_VERSION)) {
+        std::fputs(answer->text.c_str(), answer->status == 0 ? stdout : stderr);
+        return answer->status;
+    }
     // Before Qt's font database is built: it then lists the game's font, not every font. Without
     // that font another Japanese Gothic stands in, and the player is told which package is missing.
     const jikaban::ui::GameFont font = jikaban::ui::SetUpGameFont();
@@ -22,9 +32,14 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "%s\n", font.warning.c_str());
     }
     const double scale = jikaban::ui::TakeScaleFactorBelowOne();
+    const bool themeLeftOut = jikaban::ui::LeaveOutPlatformTheme(argc, argv);
+    const auto decoration = jikaban::ui::ChooseWindowDecoration(argc, argv);
     std::optional<jikaban::ui::DisplayCheck> displayCheck(std::in_place, argc, argv);
     QApplication app(argc, argv);
     displayCheck.reset();
+    if (themeLeftOut) {
+        jikaban::ui::FollowDesktopSettings();
+    }
     // The class in WM_CLASS, matched to jikaban.desktop, must be ASCII; the name shown is not.
     QApplication::setApplicationName(QStringLiteral("jikaban"));
     QApplication::setApplicationDisplayName(QStringLiteral(JIKABAN_PRODUCT_NAME));
@@ -41,7 +56,14 @@ int main(int argc, char* argv[]) {
     jikaban::play::Connect(form);
     jikaban::ui::FormView view(form);
     form.RaiseLoad();
-    jikaban::ui::PlaceOnScreen(view, scale);
-    view.show();
+    // Where nobody else decorates the window on Wayland, the game's own frame holds the view.
+    std::optional<jikaban::ui::DrawnFrame> frame;
+    if (decoration == jikaban::ui::WindowDecoration::Game) {
+        frame.emplace(view);
+    }
+    QWidget& window = frame ? static_cast<QWidget&>(*frame) : view;
+    jikaban::ui::PlaceOnScreen(window, scale,
+                               frame ? jikaban::ui::DrawnFrame::Margins() : QMargins());
+    window.show();
     return QApplication::exec();
 }

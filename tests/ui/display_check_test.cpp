@@ -6,23 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
-
-// A local X11 display number that nothing listens on: no socket file and no abstract socket.
-QString SilentX11Display() {
-    QFile unixSockets(QStringLiteral("/proc/net/unix"));
-    const QByteArray listening =
-        unixSockets.open(QIODevice::ReadOnly) ? unixSockets.readAll() : QByteArray();
-    for (int n = 1000; n < 2000; ++n) {
-        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
-        if (!QFile::exists(socket) && !listening.contains(socket.toUtf8() + '\n')) {
-            return QStringLiteral(":%1").arg(n);
-        }
-    }
-    return {};
-}
-
-}  // namespace
+#include "silent_x11_display.h"
 
 class DisplayCheckTest : public QObject {
     Q_OBJECT
@@ -38,6 +22,9 @@ private Q_SLOTS:
             << QStringLiteral("jikaban: cannot open a display: X11 display (DISPLAY is not set)");
         QTest::newRow("X11 display that does not answer")
             << QStringList{QStringLiteral("DISPLAY=") + silent}
+            << QStringLiteral("jikaban: cannot open a display: X11 display \"%1\"").arg(silent);
+        QTest::newRow("-display taken before DISPLAY")
+            << QStringList{QStringLiteral("@args=-display ") + silent, QStringLiteral("DISPLAY=:0")}
             << QStringLiteral("jikaban: cannot open a display: X11 display \"%1\"").arg(silent);
         QTest::newRow("Wayland without a compositor")
             << QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland"),
@@ -63,14 +50,19 @@ private Q_SLOTS:
                                  "XDG_SESSION_TYPE", "XDG_RUNTIME_DIR"}) {
             env.remove(QString::fromLatin1(name));
         }
+        QStringList args;
         for (QString setting : environment) {
+            if (setting.startsWith(QStringLiteral("@args="))) {
+                args = setting.mid(6).split(QLatin1Char(' '));
+                continue;
+            }
             setting.replace(QStringLiteral("@runtime"), runtime.path());
             const qsizetype eq = setting.indexOf(QLatin1Char('='));
             env.insert(setting.left(eq), setting.mid(eq + 1));
         }
         QProcess game;
         game.setProcessEnvironment(env);
-        game.start(QStringLiteral(JIKABAN_GAME), {});
+        game.start(QStringLiteral(JIKABAN_GAME), args);
         QVERIFY(game.waitForFinished(30000));
         QCOMPARE(game.exitStatus(), QProcess::NormalExit);  // not Qt's abort
         QCOMPARE(game.exitCode(), 1);

@@ -74,6 +74,25 @@ private Q_SLOTS:
         }
         QCOMPARE(got.join(u'|'), lines);
     }
+
+    // Texts far longer than a line, with runs of spaces both narrow and ideographic: every line
+    // measures what the same text measures alone, wherever it starts and ends in the text.
+    void longTextsMeasureAsTheirLines() {
+        const QString rules =
+            QString::fromUtf8(layout::kRulesText.data(), qsizetype(layout::kRulesText.size()));
+        const QString texts[] = {
+            rules.repeated(16),
+            u"９Ｘ９のワクに　　　　ABC def   ブロック、１文字ずつ。"_qs.repeated(9)};
+        for (const QString& text : texts) {
+            for (const double width : {90.0, 161.5, 333.0}) {
+                const auto lines = ui::BreakLines(text, font_, width, ui::LineFill::Greedy);
+                QVERIFY(lines.size() > 2);
+                for (const ui::TextLine& line : lines) {
+                    QCOMPARE(line.width, QFontMetricsF(font_).horizontalAdvance(line.text));
+                }
+            }
+        }
+    }
 };
 
 QTEST_MAIN(LineBreakingTest)

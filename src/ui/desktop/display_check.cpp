@@ -39,10 +39,11 @@ std::vector<std::string> Split(const std::string& list) {
     return parts;
 }
 
-std::string Describe(const std::string& platform) {
+// `xDisplay` is the display named by -display, which xcb takes before DISPLAY.
+std::string Describe(const std::string& platform, const std::string& xDisplay) {
     const std::string name = platform.substr(0, platform.find(':'));  // options follow a colon
     if (name == "xcb") {
-        const std::string display = Env("DISPLAY");
+        const std::string display = xDisplay.empty() ? Env("DISPLAY") : xDisplay;
         return display.empty() ? "X11 display (DISPLAY is not set)"
                                : "X11 display \"" + display + "\"";
     }
@@ -97,10 +98,13 @@ void OnMessage(QtMsgType type, const QMessageLogContext& context, const QString&
 }  // namespace
 
 std::string DisplayFailure(int argc, char** argv) {
-    std::string platforms;
+    std::string platforms, xDisplay;
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) {
             platforms = argv[i + 1];
+        } else if (std::strcmp(argv[i], "-display") == 0 ||
+                   std::strcmp(argv[i], "--display") == 0) {
+            xDisplay = argv[i + 1];
         }
     }
     if (platforms.empty()) {
@@ -114,7 +118,7 @@ std::string DisplayFailure(int argc, char** argv) {
     std::string line = "jikaban: cannot open a display:";
     const char* separator = " ";
     for (const std::string& platform : Split(platforms)) {
-        line += separator + Describe(platform);
+        line += separator + Describe(platform, xDisplay);
         separator = ", ";
     }
     return line;

@@ -54,7 +54,7 @@ double TakeScaleFactorBelowOne() {
     return factor;
 }
 
-void PlaceOnScreen(QWidget& window, double scale) {
+void PlaceOnScreen(QWidget& window, double scale, QMargins drawnFrame) {
     QScreen* screen = QGuiApplication::screenAt(DesignPosition() * scale);
     if (screen == nullptr) {
         screen = QGuiApplication::primaryScreen();
@@ -65,10 +65,10 @@ void PlaceOnScreen(QWidget& window, double scale) {
     // The native window is made here rather than at show, so that a frame the window system
     // already knows is counted; one it adds only when mapping the window cannot be.
     window.winId();
-    const QMargins frame = window.windowHandle()->frameMargins();
+    const QMargins frame = window.windowHandle()->frameMargins() + drawnFrame;
     const Placement placement = PlaceWindow(scale, frame, screen->availableGeometry());
-    window.setMinimumSize(placement.minimum);
-    window.resize(placement.client);
+    window.setMinimumSize(placement.minimum.grownBy(drawnFrame));
+    window.resize(placement.client.grownBy(drawnFrame));
     window.move(placement.frame.topLeft());
 }
 

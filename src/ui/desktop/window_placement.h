@@ -36,6 +36,7 @@ Placement PlaceWindow(double scale, QMargins frame, const QRect& available);
 double TakeScaleFactorBelowOne();
 
 // Applies PlaceWindow to a top-level window on the screen holding the designed position.
-void PlaceOnScreen(QWidget& window, double scale);
+// `drawnFrame` is the room a frame the game draws itself takes around the design.
+void PlaceOnScreen(QWidget& window, double scale, QMargins drawnFrame = {});
 
 }  // namespace jikaban::ui
