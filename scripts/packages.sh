@@ -5,6 +5,7 @@
 JIKABAN_GAME_PACKAGES=(
   g++ cmake make
   qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev libfontconfig-dev pkg-config
+  libxcb1-dev  # the X server's report of the window destroyed under the game
   fonts-ipafont-gothic fonts-dejavu-core
   # the beep: libcanberra (loaded at run time), its sound-server backend and the bell sound
   libcanberra-dev libcanberra-pulse sound-theme-freedesktop

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Input a player gives by accident, sent by a real X server to the built game on a private Xvfb:
-keys held down and repeated by the server itself, and the mouse's side buttons."""
+keys held down and repeated by the server itself, the mouse's side buttons, and the window
+destroyed from outside."""
 # Usage: x11_input_test.py GAME PROBLEMS_H
 import os
 import re
@@ -181,10 +182,20 @@ def side_buttons_do_nothing(game, solution, givens):
     game.wait_for_change(MISS_COUNT, no_misses, "the left button's miss")
 
 
+def window_destroyed_from_outside_ends_the_game(game, solution, givens):
+    new_game(game)  # the clock is running
+    game.xdotool("windowclose", str(game.window.id))
+    try:
+        game.proc.wait(timeout=15)
+    except subprocess.TimeoutExpired:
+        fail("the game still runs 15 s after its window was destroyed")
+
+
 CASES = [
     held_enter_in_the_number_box_starts_one_game,
     held_space_places_once,
     side_buttons_do_nothing,
+    window_destroyed_from_outside_ends_the_game,
 ]
 
 

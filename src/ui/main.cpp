@@ -9,6 +9,7 @@
 #include "desktop/display_check.h"
 #include "desktop/font_setup.h"
 #include "desktop/qt_japanese.h"
+#include "desktop/window_lifetime.h"
 #include "desktop/window_placement.h"
 #include "form_view.h"
 #include "play/handlers.h"
@@ -43,5 +44,6 @@ int main(int argc, char* argv[]) {
     form.RaiseLoad();
     jikaban::ui::PlaceOnScreen(view, scale);
     view.show();
+    const jikaban::ui::QuitWhenDestroyed endsWithItsWindow(view);
     return QApplication::exec();
 }
