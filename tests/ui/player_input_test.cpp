@@ -223,6 +223,25 @@ private Q_SLOTS:
         }
     }
 
+    void heldSpaceOnAButtonClicksOnce_data() {
+        AddRepeatsColumn();
+        QTest::newRow("marked") << Repeats::Marked;
+        QTest::newRow("paired") << Repeats::Paired;
+        QTest::newRow("presses only") << Repeats::PressesOnly;
+    }
+
+    void heldSpaceOnAButtonClicksOnce() {
+        // A button clicks when Space goes up, so every repeat Qt did not mark would click it:
+        // 解答を見る would show and hide the answer over and over.
+        QFETCH(Repeats, repeats);
+        NewGame();
+        view_->ButtonFor(Ctl::Command2)->setFocus();
+        for (const int count : {20, 21}) {
+            Hold(Window(), Qt::Key_Space, repeats, count, 1000 + 2000 * count);
+            QCOMPARE(form_->Picture3[0].Visible(), count == 20);
+        }
+    }
+
     void heldArrowStepsOn_data() {
         AddRepeatsColumn();
         QTest::newRow("marked") << Repeats::Marked;
