@@ -5,7 +5,7 @@
 JIKABAN_GAME_PACKAGES=(
   g++ cmake make
   qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev libfontconfig-dev pkg-config
-  libxcb1-dev  # the desktop's XSettings, read over Qt's own X connection
+  libxcb1-dev  # XSettings and the window destroyed under the game, over Qt's X connection
   libwayland-dev  # which decorations the Wayland compositor offers
   fonts-ipafont-gothic fonts-dejavu-core
   # the beep: libcanberra (loaded at run time), its sound-server backend and the bell sound

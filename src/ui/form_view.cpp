@@ -29,6 +29,7 @@ FormView::FormView(Form1& form, QWidget* parent)
     setAutoFillBackground(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
     form_.SetListener(this);
+    qApp->installEventFilter(&heldKeys_);
     flash_.setSingleShot(true);
     flash_.setInterval(kFlashMs);
     connect(&flash_, &QTimer::timeout, this, &FormView::EndFlash);
@@ -108,21 +109,25 @@ void FormView::Release(QPoint twips, MouseButton button) {
 }
 
 void FormView::mousePressEvent(QMouseEvent* event) {
-    Press(geometry_.ToTwips(event->position()), ToButton(event->button()),
-          ToShift(event->modifiers()));
+    if (const std::optional<MouseButton> button = ToButton(event->button())) {
+        Press(geometry_.ToTwips(event->position()), *button, ToShift(event->modifiers()));
+    }
     event->accept();
 }
 
 void FormView::mouseReleaseEvent(QMouseEvent* event) {
-    Release(geometry_.ToTwips(event->position()), ToButton(event->button()));
+    if (const std::optional<MouseButton> button = ToButton(event->button())) {
+        Release(geometry_.ToTwips(event->position()), *button);
+    }
     event->accept();
 }
 
 void FormView::mouseDoubleClickEvent(QMouseEvent* event) {
-    const InputScope scope(*this);
-    const QPoint twips = geometry_.ToTwips(event->position());
-    form_.PointerDoublePress(twips.x(), twips.y(), ToButton(event->button()),
-                             ToShift(event->modifiers()));
+    if (const std::optional<MouseButton> button = ToButton(event->button())) {
+        const InputScope scope(*this);
+        const QPoint twips = geometry_.ToTwips(event->position());
+        form_.PointerDoublePress(twips.x(), twips.y(), *button, ToShift(event->modifiers()));
+    }
     event->accept();
 }
 
@@ -154,6 +159,11 @@ void FormView::OpenHelp() {
 
 void FormView::keyPressEvent(QKeyEvent* event) {
     const InputScope scope(*this);
+    // A key acts on a cell as the mouse would at the cell's centre: a shown answer covers it.
+    const auto centreOf = [](int cell) {
+        const layout::Rect r = layout::ClientRect(IdOf(Ctl::Picture1, cell));
+        return QPoint(r.left + r.width / 2, r.top + r.height / 2);
+    };
     const KeyAction action = ReadKey(event->key(), event->modifiers(), FocusedCell());
     switch (action.kind) {
         case KeyAction::Kind::ChooseSlot: {
@@ -166,19 +176,19 @@ void FormView::keyPressEvent(QKeyEvent* event) {
             MoveCellFocus(action.target);
             return;
         case KeyAction::Kind::Place: {
-            if (event->isAutoRepeat()) {
-                return;  // a held key places once: each repeat would be a miss on the filled cell
-            }
-            // The same path as a mouse click at the cell's centre: a shown answer still covers it.
-            const layout::Rect r = layout::ClientRect(IdOf(Ctl::Picture1, action.target));
-            const QPoint centre(r.left + r.width / 2, r.top + r.height / 2);
+            const QPoint centre = centreOf(action.target);
             Press(centre, MouseButton::Left, 0);
             Release(centre, MouseButton::Left);
             return;
         }
-        case KeyAction::Kind::ToggleNote:
-            aids_.ToggleNote(aids_.Player().cursor, action.target);
+        case KeyAction::Kind::ToggleNote: {
+            const int cell = aids_.Player().cursor;
+            const QPoint centre = centreOf(cell);
+            if (form_.HitTest(centre.x(), centre.y()) == IdOf(Ctl::Picture1, cell)) {
+                aids_.ToggleNote(cell, action.target);
+            }
             return;
+        }
         case KeyAction::Kind::Help:
             OpenHelp();
             return;
@@ -192,10 +202,8 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && watched == TextBoxFor(Ctl::Text1)) {
         if (const std::optional<Ctl> button =
                 NumberBoxButton(static_cast<QKeyEvent*>(event)->key())) {
-            // Held, the arrows step on; Enter starts one game, not one per repeat.
-            if (*button != Ctl::Command1 || !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
-                ButtonFor(*button)->click();
-            }
+            // Held, the arrows step on; a held Enter's repeats never get here.
+            ButtonFor(*button)->click();
             return true;
         }
     }

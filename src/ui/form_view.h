@@ -16,6 +16,7 @@
 #include "focus_ring.h"
 #include "game_clock.h"
 #include "geometry.h"
+#include "held_keys.h"
 #include "help_window.h"
 #include "miss_box.h"
 #include "names.h"
@@ -116,6 +117,7 @@ private:
     Geometry geometry_;
     QSize laidOut_;  // the size the controls were last placed for
 
+    HeldKeyFilter heldKeys_;
     FocusRing* focusRing_;
     HelpWindow* help_ = nullptr;  // made when first asked for
 

@@ -5,14 +5,16 @@
 
 namespace jikaban::ui {
 
-MouseButton ToButton(Qt::MouseButton b) {
+std::optional<MouseButton> ToButton(Qt::MouseButton b) {
     switch (b) {
+        case Qt::LeftButton:
+            return MouseButton::Left;
         case Qt::RightButton:
             return MouseButton::Right;
         case Qt::MiddleButton:
             return MouseButton::Middle;
         default:
-            return MouseButton::Left;
+            return std::nullopt;
     }
 }
 
@@ -56,6 +58,18 @@ KeyAction ReadKey(int key, Qt::KeyboardModifiers modifiers, int cursor) {
             return {Kind::Place, cursor};
         default:
             return {};
+    }
+}
+
+bool ActsOncePerPress(int key) {
+    switch (key) {
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_F1:
+            return true;
+        default:
+            return key >= Qt::Key_0 && key <= Qt::Key_9;
     }
 }
 

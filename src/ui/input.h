@@ -10,7 +10,9 @@
 
 namespace jikaban::ui {
 
-MouseButton ToButton(Qt::MouseButton button);
+// The left button clicks and the right one writes notes; the middle one goes down on a control as
+// the design reports any button. Every other button (the side buttons, 8 and 9) does nothing.
+std::optional<MouseButton> ToButton(Qt::MouseButton button);
 // Shift, Ctrl and Alt as the pointer rules report them (1, 2, 4).
 int ToShift(Qt::KeyboardModifiers modifiers);
 
@@ -25,6 +27,10 @@ struct KeyAction {
 };
 // `cursor` is the cell holding keyboard focus, or -1 when focus is elsewhere.
 KeyAction ReadKey(int key, Qt::KeyboardModifiers modifiers, int cursor);
+
+// Whether a key acts once for each press of it, held or not: placing, choosing, noting, starting a
+// game and the help. The arrow keys step on while held, as players expect of them.
+bool ActsOncePerPress(int key);
 
 // The button a key in the problem number box presses, if any.
 std::optional<Ctl> NumberBoxButton(int key);

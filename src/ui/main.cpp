@@ -13,6 +13,7 @@
 #include "desktop/font_setup.h"
 #include "desktop/qt_japanese.h"
 #include "desktop/wayland_decorations.h"
+#include "desktop/window_lifetime.h"
 #include "desktop/window_placement.h"
 #include "form_view.h"
 #include "play/handlers.h"
@@ -65,5 +66,6 @@ int main(int argc, char* argv[]) {
     jikaban::ui::PlaceOnScreen(window, scale,
                                frame ? jikaban::ui::DrawnFrame::Margins() : QMargins());
     window.show();
+    const jikaban::ui::QuitWhenDestroyed endsWithItsWindow(window);
     return QApplication::exec();
 }

@@ -1,0 +1,74 @@
+// The physical keys followed through the server's repeats.
+#include "held_keys.h"
+
+#include <QKeyEvent>
+#include <algorithm>
+#include <utility>
+
+#include "input.h"
+
+namespace jikaban::ui {
+
+namespace {
+
+// The server stamps the two halves of a repeat separately, so they may straddle a millisecond; no
+// finger lifts and presses a key again that fast.
+constexpr std::uint64_t kRepeatPairMs = 1;
+
+// The key itself where the platform names it, so that Shift or Ctrl pressed during a hold does
+// not make it another key; else Qt's key code.
+HeldKeys::Key PhysicalKey(const QKeyEvent& event) {
+    if (event.nativeScanCode() != 0) {
+        return event.nativeScanCode();
+    }
+    return (HeldKeys::Key{1} << 32) | static_cast<std::uint32_t>(event.key());
+}
+
+}  // namespace
+
+bool HeldKeys::Press(Key key, std::uint64_t time, bool markedRepeat) {
+    const std::optional<Lift> lift = std::exchange(lastLift_, std::nullopt);
+    const bool undone =
+        lift && lift->key == key && time >= lift->time && time - lift->time <= kRepeatPairMs;
+    const bool held = std::find(down_.begin(), down_.end(), key) != down_.end();
+    if (!held) {
+        down_.push_back(key);
+    }
+    return !undone && !held && !markedRepeat;
+}
+
+void HeldKeys::Release(Key key, std::uint64_t time) {
+    std::erase(down_, key);
+    lastLift_ = Lift{key, time};
+}
+
+void HeldKeys::Forget() {
+    down_.clear();
+    lastLift_.reset();
+}
+
+bool HeldKeyFilter::eventFilter(QObject* watched, QEvent* event) {
+    // A key event reaches the window first, then the widget with the keyboard and its parents.
+    if (!watched->isWindowType()) {
+        return false;
+    }
+    switch (event->type()) {
+        case QEvent::KeyPress: {
+            const auto& key = *static_cast<const QKeyEvent*>(event);
+            const bool first = keys_.Press(PhysicalKey(key), key.timestamp(), key.isAutoRepeat());
+            return !first && ActsOncePerPress(key.key());
+        }
+        case QEvent::KeyRelease: {
+            const auto& key = *static_cast<const QKeyEvent*>(event);
+            keys_.Release(PhysicalKey(key), key.timestamp());
+            return false;
+        }
+        case QEvent::FocusOut:
+            keys_.Forget();
+            return false;
+        default:
+            return false;
+    }
+}
+
+}  // namespace jikaban::ui
