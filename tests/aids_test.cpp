@@ -295,6 +295,144 @@ TEST(AidsEndedTest, TheTenthMissOrAFullBoardEndsPlayUntilANewBoard) {
     }
 }
 
+// The pointer over a cell says what a left click there would do, and only that: the hand for a
+// placement, right or wrong alike; the "not allowed" sign for a miss; the arrow where a click
+// does nothing.
+TEST(AidsPointerTest, ThePointerShowsWhatAClickWouldDoAndNeverTheAnswer) {
+    using P = aids::CellPointer;
+    struct Case {
+        const char* name;
+        void (*play)(AidedGame&);
+        int cell;
+        P want;
+    };
+    // Cell 2 is empty in problem 1 and wants slot solution[2] - 1; cell 0 is given.
+    static constexpr int kRight = 0;  // offset from cell 2's own kanji
+    static constexpr int kWrong = 1;
+    const Case cases[] = {
+        {"start-up: the answer layer covers the board", [](AidedGame&) {}, 2, P::Inert},
+        {"answer hidden before any board: a click is a miss",
+         [](AidedGame& g) { g.ClickAt(IdOf(Ctl::Command2)); }, 2, P::Miss},
+        {"new board, no kanji chosen, empty cell", [](AidedGame& g) { g.NewGame("1"); }, 2,
+         P::Miss},
+        {"new board, no kanji chosen, given cell", [](AidedGame& g) { g.NewGame("1"); }, 0,
+         P::Miss},
+        {"its own kanji chosen, empty cell",
+         [](AidedGame& g) {
+             g.NewGame("1");
+             g.Choose((kProblem1.solution[2] - 1 + kRight) % 9);
+         },
+         2, P::Place},
+        {"another kanji chosen, empty cell: the same hand",
+         [](AidedGame& g) {
+             g.NewGame("1");
+             g.Choose((kProblem1.solution[2] - 1 + kWrong) % 9);
+         },
+         2, P::Place},
+        {"kanji chosen, given cell",
+         [](AidedGame& g) {
+             g.NewGame("1");
+             g.Choose(0);
+         },
+         0, P::Miss},
+        {"kanji chosen, cell the player filled",
+         [](AidedGame& g) {
+             g.NewGame("1");
+             g.Place(2);
+         },
+         2, P::Miss},
+        {"answer shown over a board in play",
+         [](AidedGame& g) {
+             g.NewGame("1");
+             g.Choose(0);
+             g.ClickAt(IdOf(Ctl::Command2));
+         },
+         2, P::Inert},
+        {"ended by the tenth miss",
+         [](AidedGame& g) {
+             g.NewGame("1");
+             for (int k = 0; k < 10; ++k) {
+                 g.Miss(3);
+             }
+             g.Choose(kProblem1.solution[2] - 1);
+         },
+         2, P::Inert},
+        {"finished board: every click is a miss",
+         [](AidedGame& g) {
+             g.NewGame("1");
+             g.SolveProblem1();
+         },
+         2, P::Miss},
+        {"paused",
+         [](AidedGame& g) {
+             g.NewGame("1");
+             g.Choose(0);
+             g.aids.Pause();
+         },
+         2, P::Inert},
+        {"resumed",
+         [](AidedGame& g) {
+             g.NewGame("1");
+             g.Choose(0);
+             g.aids.Pause();
+             g.aids.Resume();
+         },
+         2, P::Place},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AidedGame g;
+        c.play(g);
+        EXPECT_EQ(g.aids.Derive().pointer[c.cell], c.want);
+    }
+    // Whatever the state, a click does what the pointer showed before it, on every cell.
+    for (const Case& c : cases) {
+        for (int cell = 0; cell < kCellCount; ++cell) {
+            AidedGame g;
+            c.play(g);
+            const P shown = g.aids.Derive().pointer[cell];
+            if (g.aids.Player().paused) {
+                continue;  // a paused board takes no click; the view lifts the veil instead
+            }
+            const std::int16_t misses = g.form.MissCount;
+            const Colour before = g.form.Picture1[cell].BackColor();
+            g.ClickCell(cell);
+            const bool missed = g.form.MissCount > misses;
+            const bool placed = g.form.Picture1[cell].BackColor() != before;
+            SCOPED_TRACE(std::string(c.name) + ", cell " + std::to_string(cell));
+            switch (shown) {
+                case P::Inert:
+                    EXPECT_FALSE(missed || placed);
+                    break;
+                case P::Miss:
+                    EXPECT_TRUE(missed && !placed);
+                    break;
+                case P::Place:  // the kanji goes in, or it was the wrong one
+                    EXPECT_NE(missed, placed);
+                    break;
+            }
+        }
+    }
+}
+
+TEST(AidsPauseTest, OnlyARunningClockPausesAndThePauseIsThePlayersAlone) {
+    AidedGame g;
+    EXPECT_FALSE(g.aids.Pause());  // no game: no clock to hold
+    g.NewGame("1");
+    EXPECT_TRUE(g.aids.Pause());
+    EXPECT_TRUE(g.aids.Player().paused);
+    EXPECT_FALSE(g.aids.Pause());  // already paused
+    g.aids.Resume();
+    EXPECT_FALSE(g.aids.Player().paused);
+    g.NewGame("3");  // a number with no problem runs the clock over the old board: pausable
+    EXPECT_TRUE(g.aids.Pause());
+    g.aids.Resume();
+    for (int k = 0; k < 10; ++k) {
+        g.Miss(3);
+    }
+    EXPECT_FALSE(g.aids.Pause());  // the tenth miss stopped the clock
+}
+
 TEST(AidsFlashTest, AMissFlashesItsCellAtMostThreeTimesASecond) {
     AidedGame g;
     g.NewGame("1");

@@ -1,5 +1,5 @@
 // When the clock's ticks fall due: whole intervals from the start on a monotonic clock, none lost
-// when the event loop stalls, and a restart counting afresh.
+// when the event loop stalls, a restart counting afresh, and a hold counting nothing.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -58,6 +58,35 @@ TEST(TickScheduleTest, StartCountsAfreshAndStopEndsTheTicks) {
     EXPECT_FALSE(s.Running());
     EXPECT_EQ(Drain(s, 100000), 0);
     EXPECT_EQ(s.UntilNext(At(100000)), milliseconds(0));
+}
+
+TEST(TickScheduleTest, AHoldCountsNoneOfItsTimeAndKeepsThePartOfTheSecondPlayed) {
+    TickSchedule s;
+    s.Start(milliseconds(1000), At(0));
+    EXPECT_EQ(Drain(s, 1000), 1);
+    s.Hold(At(1300));  // 300 ms of the second tick's interval played
+    EXPECT_TRUE(s.Held());
+    EXPECT_EQ(Drain(s, 60000), 0);
+    EXPECT_EQ(s.UntilNext(At(60000)), milliseconds(0));
+    s.Hold(At(60000));  // held again while held: the hold still began at 1300
+    s.Release(At(61300));
+    EXPECT_FALSE(s.Held());
+    EXPECT_EQ(s.UntilNext(At(61300)), milliseconds(700));
+    EXPECT_EQ(Drain(s, 61999), 0);
+    EXPECT_EQ(Drain(s, 62000), 1);
+    s.Release(At(70000));  // not held: nothing moves
+    EXPECT_EQ(Drain(s, 63000), 1);
+}
+
+TEST(TickScheduleTest, AStartDuringAHoldCountsAWholeIntervalFromTheRelease) {
+    TickSchedule s;
+    s.Start(milliseconds(1000), At(0));
+    s.Hold(At(500));
+    s.Start(milliseconds(1000), At(2000));
+    EXPECT_EQ(Drain(s, 5000), 0);
+    s.Release(At(8000));
+    EXPECT_EQ(Drain(s, 8999), 0);
+    EXPECT_EQ(Drain(s, 9000), 1);
 }
 
 }  // namespace

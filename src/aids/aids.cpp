@@ -13,6 +13,14 @@ bool IsEmpty(const Form1& form, int cell) {
     return form.Picture1[cell].BackColor() == EmptyCellColour;
 }
 
+CellPointer PointerOver(const Form1& form, const PlayerState& player, bool chosen, int cell) {
+    // The click handler ignores a board ended by the tenth miss; the answer's overlay has none.
+    if (player.paused || form.Picture3[cell].Visible() || form.MissCount >= play::kMissLimit) {
+        return CellPointer::Inert;
+    }
+    return chosen && IsEmpty(form, cell) ? CellPointer::Place : CellPointer::Miss;
+}
+
 }  // namespace
 
 int Neighbour(int cell, Direction d) {
@@ -85,6 +93,7 @@ Derived Derive(const Form1& form, const PlayerState& player) {
         d.overlayHighlighted[i] = d.chosenSlot && form.Picture3[i].BackColor() == chosen;
         d.veiled[i] = empty && d.ended;
         d.tinted[i] = player.boardFocus && empty && ArePeers(i, player.cursor) && !d.ended;
+        d.pointer[i] = PointerOver(form, player, d.chosenSlot.has_value(), i);
     }
     return d;
 }
@@ -102,6 +111,14 @@ bool Aids::ToggleNote(int cell, int slot) {
         return false;
     }
     player_.notes[cell] = static_cast<SlotSet>(player_.notes[cell] ^ (1u << slot));
+    return true;
+}
+
+bool Aids::Pause() {
+    if (player_.paused || !form_.Timer1.Running()) {
+        return false;
+    }
+    player_.paused = true;
     return true;
 }
 

@@ -33,6 +33,12 @@ int Neighbour(int cell, Direction d);
 // Whether two cells share a row, a column or a block (a cell is its own peer).
 bool ArePeers(int a, int b);
 
+// What a left click on a cell would do, for the pointer to show before the click: place the
+// chosen kanji, right or wrong alike, so that the pointer never gives the answer away; count a
+// miss; or nothing at all (the answer laid over the cell, a board ended by the tenth miss, the
+// pause, whose veil a click only lifts).
+enum class CellPointer : std::uint8_t { Inert, Place, Miss };
+
 // What the player owns: kept from event to event, changed by the player's own acts and by what
 // the game's changes mean for them (a right placement rubs notes out, a new board lays out its
 // givens). Nothing here can be read back from the form.
@@ -44,6 +50,8 @@ struct PlayerState {
     int flashCell = -1;             // the cell of the last miss while its flash lasts
     std::optional<std::int64_t> flashStartMs;
     int boardsLaidOut = 0;
+    // The board is hidden and the clock held until the player comes back.
+    bool paused = false;
 };
 
 // What the form says at one moment, seen with the player's state: computed afresh each time it
@@ -60,6 +68,7 @@ struct Derived {
     // While the board holds the keyboard, the empty cells in the cursor's row, column and block,
     // unless play has ended.
     std::bitset<kCellCount> tinted;
+    std::array<CellPointer, kCellCount> pointer{};
 };
 
 std::optional<int> ChosenSlot(const Form1& form);
@@ -92,6 +101,9 @@ public:
     void EndFlash() { player_.flashCell = -1; }
     // A note is toggled only on an empty cell of a board in play; says whether anything changed.
     bool ToggleNote(int cell, int slot);
+    // The pause holds a running clock only; says whether this paused the game.
+    bool Pause();
+    void Resume() { player_.paused = false; }
 
     // The hook: the form before and after each delivered event.
     void Delivering(ControlId id, Event event) override;

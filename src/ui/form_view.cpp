@@ -24,6 +24,7 @@ FormView::FormView(Form1& form, QWidget* parent)
       aids_(form, [this] { return since_.elapsed(); }),
       widgets_(BuildWindow(form, cache_, *this, [this](ControlId id) { ButtonClicked(id); })),
       focusRing_(new FocusRing(*this)),
+      veil_(new PauseVeil(aidMarks_.Legend(), *this, [this] { Resume(); })),
       clock_(form) {
     setWindowTitle(FromUtf8(form_.Caption()));
     setAutoFillBackground(false);
@@ -63,6 +64,7 @@ void FormView::Relayout() {
     geometry_ = Geometry::Fit(size());
     PlaceWidgets(widgets_, geometry_);
     focusRing_->SetScale(geometry_.Scale());
+    veil_->Place(geometry_.Place(PauseVeil::BoardTwips(), false), geometry_.Scale());
     update();
 }
 
@@ -152,7 +154,7 @@ void FormView::MoveCellFocus(int index) {
 
 void FormView::OpenHelp() {
     if (help_ == nullptr) {
-        help_ = new HelpWindow(form_, this);
+        help_ = new HelpWindow(form_, cache_, aidMarks_.Legend(), this);
     }
     help_->Open();
 }
@@ -192,13 +194,48 @@ void FormView::keyPressEvent(QKeyEvent* event) {
         case KeyAction::Kind::Help:
             OpenHelp();
             return;
+        case KeyAction::Kind::Pause:
+            Pause();
+            return;
         case KeyAction::Kind::None:
             QWidget::keyPressEvent(event);
             return;
     }
 }
 
+void FormView::Pause() {
+    const InputScope scope(*this);
+    if (aids_.Pause()) {
+        clock_.Hold();
+        veil_->Cover();
+    }
+}
+
+void FormView::Resume() {
+    const InputScope scope(*this);
+    aids_.Resume();
+    clock_.Release();
+    veil_->Lift();
+}
+
+void FormView::changeEvent(QEvent* event) {
+    // Nobody plays a minimised window.
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+        Pause();
+    }
+    QWidget::changeEvent(event);
+}
+
 bool FormView::eventFilter(QObject* watched, QEvent* event) {
+    // However the number box takes the keyboard, save by a click placing the caret, what is
+    // typed replaces its number: at start-up, by Tab, back from another window. A menu closing
+    // only gives the focus back.
+    if (event->type() == QEvent::FocusIn && watched == TextBoxFor(Ctl::Text1)) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason) {
+            TextBoxFor(Ctl::Text1)->selectAll();
+        }
+    }
     if (event->type() == QEvent::KeyPress && watched == TextBoxFor(Ctl::Text1)) {
         if (const std::optional<Ctl> button =
                 NumberBoxButton(static_cast<QKeyEvent*>(event)->key())) {
@@ -236,6 +273,7 @@ void FormView::ShowAids() {
     aidMarks_.Apply(form_, derived, player, widgets_);
     names_.Apply(form_, derived, player, widgets_);
     missBox_.Show(*widgets_.TextBox(Ctl::Text2), player.flashCell >= 0);
+    pointers_.Apply(derived, widgets_);
     if (player.flashCell >= 0 && player.flashStartMs != flashShown_) {
         flashShown_ = player.flashStartMs;
         flash_.start();

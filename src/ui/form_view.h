@@ -20,7 +20,9 @@
 #include "help_window.h"
 #include "miss_box.h"
 #include "names.h"
+#include "pause_veil.h"
 #include "pictures.h"
+#include "pointer_shapes.h"
 #include "window/form.h"
 
 namespace jikaban::ui {
@@ -52,6 +54,7 @@ public:
     const FocusRing& ControlFocusRing() const { return *focusRing_; }
     // The help window, once F1 has opened it.
     const HelpWindow* Help() const { return help_; }
+    const PauseVeil& Veil() const { return *veil_; }
 
     // The miss flash lasts this long; the flash timer ends it.
     static constexpr int kFlashMs = aids::Aids::kFlashMs;
@@ -77,6 +80,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -105,6 +109,10 @@ private:
     int FocusedCell() const;
     void MoveCellFocus(int index);
     void OpenHelp();
+    // The pause hides the board and holds the clock; the key or click that resumes does nothing
+    // else.
+    void Pause();
+    void Resume();
 
     Form1& form_;
     QElapsedTimer since_;  // when misses happen, to pace their flashes
@@ -112,6 +120,7 @@ private:
     AidMarks aidMarks_;
     ScreenNames names_;
     MissBox missBox_;
+    PointerShapes pointers_;
     PictureCache cache_;
     ControlWidgets widgets_;
     Geometry geometry_;
@@ -119,6 +128,7 @@ private:
 
     HeldKeyFilter heldKeys_;
     FocusRing* focusRing_;
+    PauseVeil* veil_;
     HelpWindow* help_ = nullptr;  // made when first asked for
 
     GameClock clock_;

@@ -34,8 +34,20 @@ void GameClock::DeliverDue() {
     Arm();
 }
 
+void GameClock::Hold() {
+    // Seconds that ended before the pause were played: they count now, not after it.
+    DeliverDue();
+    schedule_.Hold(now_());
+    Arm();
+}
+
+void GameClock::Release() {
+    schedule_.Release(now_());
+    Arm();
+}
+
 void GameClock::Arm() {
-    if (!schedule_.Running()) {
+    if (!schedule_.Running() || schedule_.Held()) {
         timer_.stop();
         return;
     }

@@ -1,5 +1,6 @@
 // Timer1 on a Qt timer: its ticks fall due on a monotonic schedule, and a timer that fires late
-// delivers every tick it missed, each a whole run of the Timer handler.
+// delivers every tick it missed, each a whole run of the Timer handler. While the game is paused
+// the clock holds its ticks back, so it counts only the seconds played.
 #pragma once
 
 #include <QObject>
@@ -27,6 +28,11 @@ public:
     // What the Qt timer does when it fires: every tick due by now, one at a time, then a wait
     // for the next.
     void DeliverDue();
+    // The pause: Hold first delivers the ticks already due, then holds the rest back; Release
+    // lets them fall due again, the second that was running finishing where it stopped.
+    void Hold();
+    void Release();
+    bool Held() const { return schedule_.Held(); }
 
     // Single-shot, armed for the time left until the next tick.
     const QTimer& Timer() const { return timer_; }

@@ -1,10 +1,15 @@
-// The help window F1 opens: how to play, the mouse and the keys, and the current problem's kanji
-// with their readings. It never holds up the game.
+// The help window F1 opens: how to play, what a miss is, the clock and the pause, each of the
+// board's marks drawn beside what it means, the keys, and the current problem's kanji with their
+// readings. It never holds up the game.
 #pragma once
 
 #include <QDialog>
 #include <QLabel>
+#include <QString>
+#include <vector>
 
+#include "aid_painting.h"
+#include "pictures.h"
 #include "window/form.h"
 
 namespace jikaban::ui {
@@ -12,15 +17,26 @@ namespace jikaban::ui {
 class HelpWindow : public QDialog {
     Q_OBJECT
 public:
-    HelpWindow(const Form1& form, QWidget* parent);
+    // The form, the picture cache and the note legend must outlive the window.
+    HelpWindow(const Form1& form, PictureCache& cache, const NoteLegend& legend, QWidget* parent);
 
     // Shows the window, its kanji those of the palette now.
     void Open();
-    const QLabel& Text() const { return *text_; }
+    // Everything the window says, in the order it says it.
+    QString Text() const;
+    // The drawn samples of the board's marks, in the order the window lists them.
+    const std::vector<QWidget*>& MarkSamples() const { return samples_; }
 
 private:
+    void Fill();
+
     const Form1& form_;
-    QLabel* text_;
+    PictureCache& cache_;
+    const NoteLegend& legend_;
+    QLabel* rules_;
+    QLabel* keys_;
+    std::vector<QLabel*> markTexts_;
+    std::vector<QWidget*> samples_;
 };
 
 }  // namespace jikaban::ui

@@ -34,6 +34,9 @@ KeyAction ReadKey(int key, Qt::KeyboardModifiers modifiers, int cursor) {
     if (key == Qt::Key_F1) {
         return {Kind::Help, 0};
     }
+    if (key == Qt::Key_Pause || (plain && key == Qt::Key_P)) {
+        return {Kind::Pause, 0};
+    }
     if (cursor < 0) {
         return {};
     }

@@ -18,7 +18,7 @@ int ToShift(Qt::KeyboardModifiers modifiers);
 
 // What a key pressed outside the text boxes asks for.
 struct KeyAction {
-    enum class Kind { None, ChooseSlot, MoveCursor, Place, ToggleNote, Help };
+    enum class Kind { None, ChooseSlot, MoveCursor, Place, ToggleNote, Help, Pause };
     Kind kind = Kind::None;
     // The palette slot to choose or to note on the cursor's cell, the cell to move to, or the
     // cell to place in.

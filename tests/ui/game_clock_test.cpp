@@ -1,5 +1,6 @@
 // The clock in the window, on an injected monotonic clock: a new game's first tick a whole second
-// after it, and every tick that a stalled event loop missed delivered late, none lost.
+// after it, every tick that a stalled event loop missed delivered late, none lost, and a hold
+// (the pause) counting none of its own time.
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -69,6 +70,26 @@ private Q_SLOTS:
         QVERIFY(!view_->GameTimer().isActive());
         FireAt(20000);
         QCOMPARE(Time(), QStringLiteral(" 0: 0: 6"));
+    }
+
+    void aHoldCountsOnlyTheSecondsPlayed() {
+        NewGameAt(0);
+        nowMs_ = 2400;  // two seconds due that the loop has not delivered yet: they were played
+        view_->Clock().Hold();
+        QCOMPARE(Time(), QStringLiteral(" 0: 0: 2"));
+        QVERIFY(!view_->GameTimer().isActive());
+        FireAt(50000);  // a timer that fires anyway delivers nothing
+        QCOMPARE(Time(), QStringLiteral(" 0: 0: 2"));
+        nowMs_ = 90000;
+        view_->Clock().Release();
+        QVERIFY(view_->GameTimer().isActive());
+        QCOMPARE(Wait(), 600);  // 400 ms of the third second were played before the hold
+        FireAt(90599);
+        QCOMPARE(Time(), QStringLiteral(" 0: 0: 2"));
+        FireAt(90600);
+        QCOMPARE(Time(), QStringLiteral(" 0: 0: 3"));
+        FireAt(95600);
+        QCOMPARE(form_->ElapsedSeconds, 8);  // 2.4 s before the hold and 5.6 s after it
     }
 };
 
