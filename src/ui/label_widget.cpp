@@ -15,12 +15,6 @@ LabelWidget::LabelWidget(const Label& label, const layout::ControlDesign& design
     Sync();
 }
 
-bool LabelWidget::Wraps() const {
-    // The rules text and the message line are designed to wrap; the other captions sit around
-    // text boxes or on one line and must read whole.
-    return label_.Id().name == Ctl::Label6 || label_.Id().name == Ctl::Label3;
-}
-
 void LabelWidget::SetRoom(int twips) {
     if (twips == room_) {
         return;
@@ -58,9 +52,9 @@ void LabelWidget::BreakCaption() {
     brokenRoom_ = room_;
     const QFont design = DesignFont(design_.font, 1.0);
     const double room = room_ / double(layout::kTwipsPerPixel);
-    if (Wraps()) {
-        // The rules text runs on as designed; a message is set in even lines.
-        const LineFill fill = label_.Id().name == Ctl::Label3 ? LineFill::Even : LineFill::Greedy;
+    if (design_.wrap != layout::Wrap::None) {
+        const LineFill fill =
+            design_.wrap == layout::Wrap::Even ? LineFill::Even : LineFill::Greedy;
         lines_ = BreakLines(text(), design, room, fill);
     } else if (text().isEmpty()) {
         lines_.clear();

@@ -10,9 +10,9 @@
 
 namespace jikaban::ui {
 
-// A label drawn as designed: captions that wrap by design wrap; the others are condensed
-// horizontally until they fit on one line rather than lose a character to wrapping. Where a
-// caption breaks is decided at the designed size, so it keeps its lines at every scale; a line
+// A label drawn as designed: captions that wrap by design (the table's `wrap`) wrap; the others are
+// condensed horizontally until they fit on one line rather than lose a character to wrapping. Where
+// a caption breaks is decided at the designed size, so it keeps its lines at every scale; a line
 // that rounding makes too wide is condensed like a one-line caption.
 class LabelWidget : public QLabel {
     Q_OBJECT
@@ -38,7 +38,6 @@ protected:
 private:
     void FitFont();
     void BreakCaption();
-    bool Wraps() const;
 
     const Label& label_;
     const layout::ControlDesign& design_;

@@ -10,23 +10,35 @@
 namespace jikaban::ui {
 namespace {
 
+Qt::FocusPolicy ToFocusPolicy(layout::Focus focus, bool cursorHere) {
+    switch (focus) {
+        case layout::Focus::Click:
+            return Qt::ClickFocus;
+        case layout::Focus::Tab:
+            return Qt::StrongFocus;
+        case layout::Focus::Cursor:
+            return cursorHere ? Qt::StrongFocus : Qt::NoFocus;
+        case layout::Focus::None:
+            break;
+    }
+    return Qt::NoFocus;
+}
+
 PictureBoxWidget* MakePictureBox(const layout::ControlDesign& d, Form1& form, PictureCache& cache,
                                  QWidget& view, ControlWidgets& widgets) {
     const Ctl name = d.id.name;
     const int index = d.id.index;
     const PictureBox& box = *form.PictureBoxAt(d.id);
-    const bool tile = name == Ctl::Picture1 || name == Ctl::Picture2 || name == Ctl::Picture3;
     QWidget* parent = name == Ctl::Picture3 ? static_cast<QWidget*>(widgets.cells[index]) : &view;
     auto* p = new PictureBoxWidget(
-        box, tile ? PictureBoxWidget::Kind::Tile : PictureBoxWidget::Kind::Plain, cache, parent);
+        box,
+        d.look == layout::Look::Tile ? PictureBoxWidget::Kind::Tile : PictureBoxWidget::Kind::Plain,
+        cache, parent);
     p->setHidden(!box.Visible());
     if (name == Ctl::Picture1) {
         widgets.cells[index] = p;
-        // Only the cell the player stands on takes focus, so Tab visits the board once.
-        p->setFocusPolicy(index == 0 ? Qt::StrongFocus : Qt::NoFocus);
     } else if (name == Ctl::Picture3) {
         widgets.overlays[index] = p;
-        p->setAccessibleName(QStringLiteral("解答"));
     } else if (name == Ctl::Picture2) {
         widgets.palette[index] = p;
     }
@@ -45,11 +57,6 @@ QLineEdit* MakeTextBox(const layout::ControlDesign& d, Form1& form, QWidget& vie
                      [box](const QString& text) { box->SetText(text.toStdString()); });
     if (d.id.name == Ctl::Text1) {
         edit->installEventFilter(&view);
-        edit->setAccessibleName(QStringLiteral("問題番号"));
-    } else {
-        edit->setFocusPolicy(Qt::ClickFocus);
-        edit->setAccessibleName(d.id.name == Ctl::Text2 ? QStringLiteral("お手つき回数")
-                                                        : QStringLiteral("時間"));
     }
     return edit;
 }
@@ -57,15 +64,9 @@ QLineEdit* MakeTextBox(const layout::ControlDesign& d, Form1& form, QWidget& vie
 QPushButton* MakeButton(const layout::ControlDesign& d, QWidget& view,
                         const std::function<void(ControlId)>& buttonClicked) {
     auto* button = new QPushButton(FromUtf8(d.text), &view);
-    button->setFocusPolicy(Qt::StrongFocus);
     const ControlId id = d.id;
     QObject::connect(button, &QPushButton::clicked, &view,
                      [buttonClicked, id] { buttonClicked(id); });
-    if (d.id.name == Ctl::Command3) {
-        button->setAccessibleName(QStringLiteral("問題番号を上げる"));
-    } else if (d.id.name == Ctl::Command4) {
-        button->setAccessibleName(QStringLiteral("問題番号を下げる"));
-    }
     return button;
 }
 
@@ -120,9 +121,15 @@ ControlWidgets BuildWindow(Form1& form, PictureCache& cache, QWidget& view,
         } else if (IsButton(name)) {
             w = MakeButton(d, view, buttonClicked);
         }
-        if (w != nullptr) {
-            widgets.all.emplace_back(&d, w);
+        if (w == nullptr) {
+            continue;
         }
+        // The keyboard cursor starts on the first cell.
+        w->setFocusPolicy(ToFocusPolicy(d.focus, d.id.index == 0));
+        if (!d.spokenName.empty()) {
+            w->setAccessibleName(FromUtf8(d.spokenName));
+        }
+        widgets.all.emplace_back(&d, w);
     }
     for (Ctl b : {Ctl::Command1, Ctl::Command2, Ctl::Command3, Ctl::Command4}) {
         SyncButton(*widgets.Button(b), *form.ButtonAt({b, 0}));

@@ -14,37 +14,37 @@ namespace jikaban {
 
 // Control names as designed. Arrays are addressed by name and index; a single control has index 0.
 enum class Ctl : std::uint8_t {
-    Form1,
-    Picture1,  // 0..80 board cells, index = row * 9 + column
-    Picture2,  // 0..8 palette slots, 9 the selection display
+    Form1,     // the window itself: its Load event starts the game's window
+    Picture1,  // 0..80 board cells, index = row * 9 + column; the colour names the kanji held
+    Picture2,  // 0..8 palette slots (slot k is kanji k + 1); 9 the selection display
     Picture3,  // 0..80 answer overlays, child of the Picture1 cell with the same index
-    Picture4,  // decorative picture
+    Picture4,  // the plum-branch picture beside the board, decoration only
     Picture5,  // 0..3 vertical grid bars
     Picture6,  // 0..3 horizontal grid bars
-    Picture7,  // 0..8 glyph set 1 store
-    Picture8,  // 0..8 glyph set 2 store
+    Picture7,  // 0..8 store of glyph set 1 (flowers), in slot order
+    Picture8,  // 0..8 store of glyph set 2 (trees), in slot order
     Picture9,  // holds no picture: what an empty cell shows
-    Text1,
-    Text2,
-    Text3,
-    Command1,
-    Command2,
-    Command3,
-    Command4,
-    Label1,
-    Label2,
-    Label3,
-    Label4,
-    Label5,
-    Label6,
-    Label7,
-    Label8,
-    Label9,
-    Label10,
-    Label11,
-    Label12,
-    Label13,
-    Timer1,
+    Text1,     // the problem number, typed or stepped by Command3 and Command4
+    Text2,     // the miss count
+    Text3,     // the elapsed time
+    Command1,  // 「問題セット」: a new game with the problem Text1 names
+    Command2,  // 「解答を見る」: shows or hides the answer overlays
+    Command3,  // 「▲」: problem number up
+    Command4,  // 「▼」: problem number down
+    Label1,    // 「第　　　　問」 around Text1
+    Label2,    // 「使用する漢字」 above the palette
+    Label3,    // the message line: the miss limit, the tenth miss, the solved board's time
+    Label4,    // 「お手つき回数　　　　回」 around Text2
+    Label5,    // 「選択した漢字」 above the selection display
+    Label6,    // the rules text, with the number of problems (全２問)
+    Label7,    // 「時間」 left of Text3
+    Label8,    // the gallery's banner
+    Label9,    // the title 「字花盤」
+    Label10,   // the gallery's one-line promotion
+    Label11,   // the maker's home-page and e-mail addresses
+    Label12,   // 「ご意見ご感想はこちらまで」, left of Label11
+    Label13,   // the notice on using the puzzle, with its date of making
+    Timer1,    // the game clock: one Timer event a second while a game runs
 };
 inline constexpr int kCtlCount = static_cast<int>(Ctl::Timer1) + 1;
 

@@ -26,7 +26,7 @@ public:
     Form1(const Form1&) = delete;  // controls report to this form's hub
     Form1& operator=(const Form1&) = delete;
 
-    // Controls. Index conventions are those of Ctl.
+    // Controls. What each is, and its index conventions, are told at Ctl (controls.h).
     std::array<PictureBox, MemberCount(Ctl::Picture1)> Picture1;
     std::array<PictureBox, MemberCount(Ctl::Picture2)> Picture2;
     std::array<PictureBox, MemberCount(Ctl::Picture3)> Picture3;

@@ -30,6 +30,22 @@ constexpr ControlDesign Text(ControlId id, Rect r, Font font, Align align, std::
     return d;
 }
 
+constexpr ControlDesign Wrapped(ControlDesign d, Wrap wrap) {
+    d.wrap = wrap;
+    return d;
+}
+
+constexpr ControlDesign Tile(ControlDesign d) {
+    d.look = Look::Tile;
+    return d;
+}
+
+constexpr ControlDesign Keyboard(ControlDesign d, Focus focus, std::string_view spokenName = {}) {
+    d.focus = focus;
+    d.spokenName = spokenName;
+    return d;
+}
+
 constexpr std::array<ControlDesign, kControlCount> Build() {
     std::array<ControlDesign, kControlCount> t{};
     std::size_t n = 0;
@@ -38,13 +54,17 @@ constexpr std::array<ControlDesign, kControlCount> Build() {
     // Labels lie lowest: the text boxes placed over Label1 and Label4 must stay on top.
     add(Text(IdOf(Ctl::Label1), {6240, 750, 1695, 495}, kPt1575, Align::Left, "第　　　　問"));
     add(Text(IdOf(Ctl::Label2), {1800, 6240, 2295, 255}, kPt1125, Align::Centre, "使用する漢字"));
-    add(Text(IdOf(Ctl::Label3), {6240, 2160, 3495, 735}, Font{1125, true, false}, Align::Centre, "",
-             0x00FFC0C0, 0x000000C0));
+    // The message line: set in even lines.
+    add(Wrapped(Text(IdOf(Ctl::Label3), {6240, 2160, 3495, 735}, Font{1125, true, false},
+                     Align::Centre, "", 0x00FFC0C0, 0x000000C0),
+                Wrap::Even));
     add(Text(IdOf(Ctl::Label4), {6240, 1680, 2295, 495}, kPt1125, Align::Left,
              "お手つき回数　　　　回"));
     add(Text(IdOf(Ctl::Label5), {5640, 6240, 1455, 375}, kPt1125, Align::Left, "　選択した漢字"));
-    add(Text(IdOf(Ctl::Label6), {120, 8160, 9735, 975}, Font{1425, true, false}, Align::Left,
-             kRulesText, 0x00C0FFC0, 0x00FF8080));
+    // The rules: they run on as designed.
+    add(Wrapped(Text(IdOf(Ctl::Label6), {120, 8160, 9735, 975}, Font{1425, true, false},
+                     Align::Left, kRulesText, 0x00C0FFC0, 0x00FF8080),
+                Wrap::RunOn));
     add(Text(IdOf(Ctl::Label7), {6240, 3240, 855, 495}, kPt1575, Align::Centre, "時間"));
     add(Text(IdOf(Ctl::Label8), {1200, 7680, 6855, 375}, kPt1800, Align::Centre,
              "trobalkギャラリー　パズルコーナー", 0x0000C0C0, 0x0000C000));
@@ -62,8 +82,9 @@ constexpr std::array<ControlDesign, kControlCount> Build() {
 
     for (int i = 0; i < kCellCount; ++i) {
         const Rect cell{kCellPositions[i % 9], kCellPositions[i / 9], kCellSize, kCellSize};
-        add(Box(IdOf(Ctl::Picture1, i), cell));
-        add(Box(IdOf(Ctl::Picture3, i), {0, 0, kCellSize, kCellSize}));
+        add(Keyboard(Tile(Box(IdOf(Ctl::Picture1, i), cell)), Focus::Cursor));
+        add(Keyboard(Tile(Box(IdOf(Ctl::Picture3, i), {0, 0, kCellSize, kCellSize})), Focus::None,
+                     "解答"));
     }
     // Bars after the cells: they reach 15 twips into the cells on either side and lie over them.
     constexpr std::array<int, 4> kVerticalLeft{2160, 240, 4080, 6000};
@@ -75,11 +96,12 @@ constexpr std::array<ControlDesign, kControlCount> Build() {
         add(Box(IdOf(Ctl::Picture6, k), {360, kHorizontalTop[k], 5655, 135}));
     }
     for (int k = 0; k < 9; ++k) {
-        add(Box(IdOf(Ctl::Picture2, k), {360 + 600 * k, 6600, kCellSize, kCellSize},
-                kPaletteColours[k],
-                k == 7 ? std::optional<Colour>(kPinkSlotForeColour) : std::nullopt));
+        add(Tile(Box(IdOf(Ctl::Picture2, k), {360 + 600 * k, 6600, kCellSize, kCellSize},
+                     kPaletteColours[k],
+                     k == 7 ? std::optional<Colour>(kPinkSlotForeColour) : std::nullopt)));
     }
-    add(Box(IdOf(Ctl::Picture2, 9), {6240, 6600, kCellSize, kCellSize}, kSelectionStartColour));
+    add(Tile(
+        Box(IdOf(Ctl::Picture2, 9), {6240, 6600, kCellSize, kCellSize}, kSelectionStartColour)));
     add(Box(IdOf(Ctl::Picture9), {7200, 6840, 135, 135}));
     for (int k = 0; k < 9; ++k) {
         add(Box(IdOf(Ctl::Picture7, k), {7320 + 120 * k, 6840, 135, 135}));
@@ -89,15 +111,24 @@ constexpr std::array<ControlDesign, kControlCount> Build() {
     }
     add(Box(IdOf(Ctl::Picture4), {7320, 3840, 2055, 2895}));
 
-    add(Text(IdOf(Ctl::Text1), {6600, 720, 735, 420}, kPt1425, Align::Centre, "1"));
-    add(Text(IdOf(Ctl::Text2), {7560, 1560, 375, 375}, kPt1125, Align::Centre, ""));
-    add(Text(IdOf(Ctl::Text3), {7080, 3120, 2295, 495}, Font{1800, true, false}, Align::Centre,
-             ""));
-    add(Text(IdOf(Ctl::Command3), {7800, 600, 375, 375}, {}, Align::Centre, "▲"));
-    add(Text(IdOf(Ctl::Command4), {7800, 960, 375, 375}, {}, Align::Centre, "▼"));
-    add(Text(IdOf(Ctl::Command1), {8400, 600, 1335, 735}, kPt1125, Align::Centre, "問題セット",
-             0x00008080));
-    add(Text(IdOf(Ctl::Command2), {8400, 1440, 1335, 615}, kPt1125, Align::Centre, "解答を見る"));
+    // The count and the clock are only read: Tab passes them by.
+    add(Keyboard(Text(IdOf(Ctl::Text1), {6600, 720, 735, 420}, kPt1425, Align::Centre, "1"),
+                 Focus::Tab, "問題番号"));
+    add(Keyboard(Text(IdOf(Ctl::Text2), {7560, 1560, 375, 375}, kPt1125, Align::Centre, ""),
+                 Focus::Click, "お手つき回数"));
+    add(Keyboard(
+        Text(IdOf(Ctl::Text3), {7080, 3120, 2295, 495}, Font{1800, true, false}, Align::Centre, ""),
+        Focus::Click, "時間"));
+    add(Keyboard(Text(IdOf(Ctl::Command3), {7800, 600, 375, 375}, {}, Align::Centre, "▲"),
+                 Focus::Tab, "問題番号を上げる"));
+    add(Keyboard(Text(IdOf(Ctl::Command4), {7800, 960, 375, 375}, {}, Align::Centre, "▼"),
+                 Focus::Tab, "問題番号を下げる"));
+    add(Keyboard(Text(IdOf(Ctl::Command1), {8400, 600, 1335, 735}, kPt1125, Align::Centre,
+                      "問題セット", 0x00008080),
+                 Focus::Tab));
+    add(Keyboard(
+        Text(IdOf(Ctl::Command2), {8400, 1440, 1335, 615}, kPt1125, Align::Centre, "解答を見る"),
+        Focus::Tab));
 
     if (n != t.size()) {
         throw "design table size mismatch";  // a compile-time error in this constexpr build

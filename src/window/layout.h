@@ -40,6 +40,18 @@ struct Font {
 
 enum class Align : std::uint8_t { Left, Centre };
 
+// How a caption takes more than one line: never (it is condensed onto one line instead), running
+// on as far as each line holds, or in lines of even length.
+enum class Wrap : std::uint8_t { None, RunOn, Even };
+
+// A tile has a border and shows the aids' marks; a plain picture box shows its picture alone.
+enum class Look : std::uint8_t { Plain, Tile };
+
+// How a control takes the keyboard: never, only by a click, by Tab too, or, for the board's
+// cells, only the cell the keyboard cursor stands on (the first, at start), so that Tab visits
+// the board once.
+enum class Focus : std::uint8_t { None, Click, Tab, Cursor };
+
 struct ControlDesign {
     ControlId id;
     // For Picture3 overlays, relative to the parent cell; for everything else, to the client area.
@@ -49,6 +61,12 @@ struct ControlDesign {
     std::optional<Colour> back;  // none: the toolkit's default
     std::optional<Colour> fore;
     std::string_view text;  // caption or initial text
+    Wrap wrap = Wrap::None;
+    Look look = Look::Plain;
+    Focus focus = Focus::None;
+    // What a screen reader calls the control where its caption or contents do not say; empty
+    // where they do, or where the name follows the game (a cell's, a palette tile's).
+    std::string_view spokenName;
 };
 
 struct FormDesign {
