@@ -14,11 +14,30 @@ flush, so the first multi-coloured sample is that frame.
 
 Idle memory: VmRSS from /proc two seconds after the window is drawn.
 
+Conditions (--condition, repeatable; default all): where the subjects start.
+  bare     X11 with no desktop at all;
+  gnome    X11 as in a GNOME session: XDG_CURRENT_DESKTOP=GNOME (so Qt picks its GTK 3 platform
+           theme, qt6-gtk-platformtheme, when installed) and a settings daemon publishing
+           GNOME's XSettings;
+  xfce     X11 as in an Xfce session: XDG_CURRENT_DESKTOP=XFCE and Xfce's XSettings;
+  kde      X11 as in a Plasma session: XDG_CURRENT_DESKTOP=KDE, KDE_FULL_SESSION, and the
+           XSettings Plasma publishes for GTK programs;
+  wayland  a headless Weston, QT_QPA_PLATFORM=wayland. There is no X server to watch, so the
+           frame is the first buffer the subject attaches and commits to a surface, read from
+           the protocol log the client library writes with WAYLAND_DEBUG=client (the same
+           small overhead for every subject).
+Each condition's floor runs in the same rounds, so every ratio compares like with like.
+
+Instructions (--callgrind): each subject once under each condition in valgrind's callgrind,
+stopped as soon as its first frame is seen; instruction counts hold on a loaded machine where
+times do not.
+
 Runs are interleaved (A B C A B C ...) after one warm-up round that is not counted, and every
 figure is also given as a ratio to the bare Qt floor of the same run.
 """
 
 import argparse
+import re
 import ctypes
 import ctypes.util
 import os
@@ -29,6 +48,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 from datetime import datetime, timezone
 from pathlib import Path
@@ -216,35 +236,102 @@ def stop(proc):
         proc.wait()
 
 
-def run_once(x, argv, env, timeout, settle):
-    x.drain()
-    start = time.monotonic()
-    proc = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL, start_new_session=True)
+def wait_x_frame(x, proc, start, timeout):
+    """(map time, frame time) of the subject's main window on X, or None."""
     window = None
-    mapped = drawn = None
-    try:
-        while time.monotonic() - start < timeout:
-            x.wait(0.001)
-            for win, override in x.drain():
-                if window is None and not override:
-                    w, h = x.size(win)
-                    if w >= 200 and h >= 200:  # the main window, not a tooltip or splash
-                        window, mapped = win, time.monotonic()
-            if window is not None and x.drawn(window):
-                drawn = time.monotonic()
-                break
-            if proc.poll() is not None:
-                return None
-        if drawn is None:
+    mapped = None
+    while time.monotonic() - start < timeout:
+        x.wait(0.001)
+        for win, override in x.drain():
+            if window is None and not override:
+                w, h = x.size(win)
+                if w >= 200 and h >= 200:  # the main window, not a tooltip or splash
+                    window, mapped = win, time.monotonic()
+        if window is not None and x.drawn(window):
+            return mapped, time.monotonic()
+        if proc.poll() is not None:
             return None
+    return None
+
+
+ATTACH = re.compile(r"-> wl_surface@(\d+)\.attach\(wl_buffer@\d+")
+COMMIT = re.compile(r"-> wl_surface@(\d+)\.commit\(\)")
+TOPLEVEL = re.compile(r"-> xdg_surface@\d+\.get_toplevel\(")
+
+
+def wait_wayland_frame(proc, start, timeout):
+    """(toplevel time, frame time) from the client's protocol log: the frame is the first commit
+    of a surface that had a buffer attached, after the toplevel was asked for."""
+    fd = proc.stderr.fileno()
+    os.set_blocking(fd, False)
+    pending = b""
+    toplevel = None
+    attached = set()
+    while time.monotonic() - start < timeout:
+        ready, _, _ = select.select([fd], [], [], 0.05)
+        chunk = os.read(fd, 65536) if ready else b""
+        if ready and not chunk:
+            return None
+        pending += chunk
+        *lines, pending = pending.split(b"\n")
+        for raw in lines:
+            line = raw.decode(errors="replace")
+            if toplevel is None:
+                if TOPLEVEL.search(line):
+                    toplevel = time.monotonic()
+                continue
+            m = ATTACH.search(line)
+            if m:
+                attached.add(m.group(1))
+                continue
+            m = COMMIT.search(line)
+            if m and m.group(1) in attached:
+                return toplevel, time.monotonic()
+    return None
+
+
+def drain_later(proc):
+    """Keeps reading the protocol log so the subject never blocks on a full pipe."""
+    def loop():
+        try:
+            while proc.stderr.read(65536):
+                pass
+        except (OSError, ValueError):
+            pass
+    threading.Thread(target=loop, daemon=True).start()
+
+
+def run_once(x, argv, env, timeout, settle, wayland=False, wrapper=()):
+    if x is not None:
+        x.drain()
+    start = time.monotonic()
+    if wayland:
+        env = {**env, "WAYLAND_DEBUG": "client"}
+    proc = subprocess.Popen([*wrapper, *argv], env=env, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE if wayland else subprocess.DEVNULL,
+                            start_new_session=True)
+    try:
+        seen = (wait_wayland_frame(proc, start, timeout) if wayland
+                else wait_x_frame(x, proc, start, timeout))
+        if seen is None:
+            return None
+        mapped, drawn = seen
+        if wayland:
+            drain_later(proc)
         cpu = cpu_ms(proc.pid)
-        time.sleep(settle)
+        if settle:
+            time.sleep(settle)
         rss = rss_mib(proc.pid)
+        maps = Path(f"/proc/{proc.pid}/maps").read_text() if settle else ""
         return {"map": (mapped - start) * 1000, "window": (drawn - start) * 1000, "cpu": cpu,
-                "rss": rss}
+                "rss": rss, "gl": any(lib in maps for lib in GL_LIBRARIES)}
     finally:
         stop(proc)
+
+
+# A GL driver: what the window must not map where it draws in software.
+GL_LIBRARIES = ("libEGL_mesa", "libGLX_mesa", "libLLVM", "_dri.so", "libgallium")
 
 
 # --- reporting ----------------------------------------------------------------------------
@@ -253,18 +340,24 @@ def summary(values):
     return statistics.median(values), min(values), max(values)
 
 
-def table(results, floor_label):
-    lines = [
-        "| subject | time to drawn window, ms: median (min–max) | × floor | map, ms | "
-        "CPU to window, ms | idle RSS, MiB: median (min–max) | × floor |",
-        "|---|---|---|---|---|---|---|",
-    ]
+def table(results, floor_label, bare_floor=None, instructions=None):
+    """One condition's table; memory is also compared with the floor's in a bare X session,
+    the goal's reference, when that was measured."""
+    head = ("| subject | time to drawn window, ms: median (min–max) | × floor | map, ms | "
+            "CPU to window, ms | idle RSS, MiB: median (min–max) | × floor | × bare floor |")
+    rule = "|---|---|---|---|---|---|---|---|"
+    if instructions is not None:
+        head += " instructions to frame | × floor |"
+        rule += "---|---|"
+    lines = [head, rule]
     floor = results.get(floor_label)
     floor_t = statistics.median(r["window"] for r in floor) if floor else None
     floor_m = statistics.median(r["rss"] for r in floor) if floor else None
+    bare_m = statistics.median(r["rss"] for r in bare_floor) if bare_floor else None
+    floor_i = (instructions or {}).get(floor_label)
     for label, runs in results.items():
         if not runs:
-            lines.append(f"| {label} | no window | | | | | |")
+            lines.append(f"| {label} | no window |" + " |" * (rule.count("|") - 3))
             continue
         t, t0, t1 = summary([r["window"] for r in runs])
         mp = statistics.median(r["map"] for r in runs)
@@ -272,8 +365,15 @@ def table(results, floor_label):
         m, m0, m1 = summary([r["rss"] for r in runs])
         rt = f"{t / floor_t:.2f}" if floor_t else "–"
         rm = f"{m / floor_m:.2f}" if floor_m else "–"
-        lines.append(f"| {label} | {t:.0f} ({t0:.0f}–{t1:.0f}) | {rt} | {mp:.0f} | {cpu:.0f} | "
-                     f"{m:.1f} ({m0:.1f}–{m1:.1f}) | {rm} |")
+        rb = f"{m / bare_m:.2f}" if bare_m else "–"
+        gl = " (GL driver mapped)" if any(r.get("gl") for r in runs) else ""
+        row = (f"| {label} | {t:.0f} ({t0:.0f}–{t1:.0f}) | {rt} | {mp:.0f} | {cpu:.0f} | "
+               f"{m:.1f} ({m0:.1f}–{m1:.1f}){gl} | {rm} | {rb} |")
+        if instructions is not None:
+            n = instructions.get(label)
+            row += (f" {n / 1e6:.1f} M | {n / floor_i:.2f} |" if n and floor_i
+                    else (f" {n / 1e6:.1f} M | – |" if n else " – | – |"))
+        lines.append(row)
     return "\n".join(lines)
 
 
@@ -294,6 +394,88 @@ def parse_env(text):
     return dict(p.split("=", 1) for p in pairs)
 
 
+# What each desktop publishes to X clients through its settings daemon (gsd-xsettings,
+# xfsettingsd, Plasma's xsettingsd), as far as it concerns a toolkit starting up.
+GNOME_XSETTINGS = {"Net/ThemeName": "Adwaita", "Net/IconThemeName": "Adwaita",
+                   "Gtk/FontName": "Cantarell 11", "Gtk/CursorThemeName": "Adwaita",
+                   "Net/DoubleClickTime": 400, "Net/CursorBlink": 1, "Net/CursorBlinkTime": 1200,
+                   "Net/EnableEventSounds": 1, "Net/SoundThemeName": "freedesktop",
+                   "Xft/DPI": 98304, "Xft/Antialias": 1, "Xft/Hinting": 1,
+                   "Xft/HintStyle": "hintslight", "Xft/RGBA": "rgb"}
+XFCE_XSETTINGS = {**GNOME_XSETTINGS, "Net/ThemeName": "Adwaita", "Gtk/FontName": "Sans 10",
+                  "Net/IconThemeName": "elementary-xfce-dark", "Net/DoubleClickTime": 250}
+KDE_XSETTINGS = {"Net/ThemeName": "Breeze", "Net/IconThemeName": "breeze",
+                 "Gtk/FontName": "Noto Sans,  10", "Gtk/CursorThemeName": "breeze_cursors",
+                 "Net/EnableEventSounds": 1, "Xft/DPI": 98304}
+
+# name -> (label, environment, XSettings published, on Wayland)
+CONDITIONS = {
+    "bare": ("X11, bare", {}, None, False),
+    "gnome": ("X11, GNOME-like", {"XDG_CURRENT_DESKTOP": "GNOME", "XDG_SESSION_DESKTOP": "gnome",
+                                  "DESKTOP_SESSION": "gnome"}, GNOME_XSETTINGS, False),
+    "xfce": ("X11, Xfce-like", {"XDG_CURRENT_DESKTOP": "XFCE", "XDG_SESSION_DESKTOP": "xfce",
+                                "DESKTOP_SESSION": "xfce"}, XFCE_XSETTINGS, False),
+    "kde": ("X11, KDE-like", {"XDG_CURRENT_DESKTOP": "KDE", "KDE_FULL_SESSION": "true",
+                              "KDE_SESSION_VERSION": "5", "DESKTOP_SESSION": "plasma"},
+            KDE_XSETTINGS, False),
+    "wayland": ("Wayland (headless Weston)", {"QT_QPA_PLATFORM": "wayland"}, None, True),
+}
+
+
+class XSettingsDaemon:
+    """The settings owner of the tests (python3-xlib), held while a condition's runs go on."""
+
+    def __init__(self, display, settings):
+        self.owner = None
+        if settings is None:
+            return
+        sys.path.insert(0, str(REPO / "tests" / "desktop"))
+        try:
+            from xsettings_owner import XSettingsOwner
+        except ImportError:
+            print("python3-xlib missing: no XSettings published", file=sys.stderr)
+            return
+        self.owner = XSettingsOwner(display, settings)
+
+    def close(self):
+        if self.owner:
+            self.owner.close()
+
+
+def start_weston(runtime):
+    if not shutil.which("weston"):
+        return None, None
+    socket = "wayland-jikaban-bench"
+    log = open(runtime / "weston.log", "w")
+    proc = subprocess.Popen(["weston", "--backend=headless-backend.so", f"--socket={socket}",
+                             "--idle-time=0", "--no-config", "--width=1280", "--height=1024"],
+                            env={**os.environ, "XDG_RUNTIME_DIR": str(runtime)},
+                            stdout=log, stderr=log)
+    deadline = time.monotonic() + 30
+    while not (runtime / socket).exists():
+        if time.monotonic() > deadline or proc.poll() is not None:
+            proc.kill()
+            proc.wait()
+            return None, None
+        time.sleep(0.05)
+    return proc, socket
+
+
+def callgrind_instructions(x, argv, env, wayland, timeout, workdir):
+    """Instructions the subject executes to its first frame: run in callgrind, ended by SIGTERM
+    as soon as the frame is seen (valgrind writes its counts when the process dies)."""
+    out = workdir / f"callgrind.{time.monotonic_ns()}"
+    wrapper = ["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}",
+               "--dump-instr=no", "--collect-jumps=no"]
+    r = run_once(x, argv, env, timeout, 0, wayland=wayland, wrapper=wrapper)
+    try:
+        text = out.read_text(errors="replace") if out.exists() else ""
+    finally:
+        out.unlink(missing_ok=True)
+    m = re.search(r"^(?:summary|totals): (\d+)", text, re.M)
+    return int(m.group(1)) if (r and m) else None
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--build", type=Path, default=REPO / "build-bench",
@@ -307,7 +489,15 @@ def main():
                     help="also run the game with these environment variables")
     ap.add_argument("--subject", action="append", default=[], metavar="LABEL:COMMAND",
                     help="also run this command (split on spaces)")
+    ap.add_argument("--condition", action="append", default=[], choices=sorted(CONDITIONS),
+                    help="measure under this condition (repeatable; default: all)")
+    ap.add_argument("--callgrind", action="store_true",
+                    help="also count instructions to the first frame, once per subject and "
+                         "condition")
     args = ap.parse_args()
+    conditions = args.condition or list(CONDITIONS)
+    # A stopped bench still stops its servers (the finally below).
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
 
     subjects = default_subjects(args.build)
     game_argv = subjects[1][1]
@@ -331,16 +521,55 @@ def main():
                 "DISPLAY": display, "XDG_RUNTIME_DIR": str(runtime),
                 "LANG": os.environ.get("LANG", "C.UTF-8")}
     bus = start_session_bus(base_env)
+    weston = socket = None
+    if "wayland" in conditions:
+        weston, socket = start_weston(runtime)
+        if weston is None:
+            print("skipping Wayland: weston is not installed or did not start", file=sys.stderr)
+            conditions.remove("wayland")
+    results = {(c, label): [] for c in conditions for label, _, _ in subjects}
+    instructions = {}
     try:
         x = X(display)
-        results = {label: [] for label, _, _ in subjects}
+
+        def condition_env(c, extra):
+            _, env, _, wayland = CONDITIONS[c]
+            full = {**base_env, **env, **extra}
+            if wayland:
+                full.pop("DISPLAY")
+                full["WAYLAND_DISPLAY"] = socket
+            return full
+
         for round_no in range(args.runs + 1):  # round 0 warms caches and first-run setup
-            for label, argv, extra in subjects:
-                r = run_once(x, argv, {**base_env, **extra}, args.timeout, args.settle)
-                if round_no > 0 and r is not None:
-                    results[label].append(r)
+            for c in conditions:
+                _, _, settings, wayland = CONDITIONS[c]
+                daemon = XSettingsDaemon(display, settings)
+                try:
+                    for label, argv, extra in subjects:
+                        r = run_once(None if wayland else x, argv, condition_env(c, extra),
+                                     args.timeout, args.settle, wayland=wayland)
+                        if round_no > 0 and r is not None:
+                            results[(c, label)].append(r)
+                finally:
+                    daemon.close()
             print(f"round {round_no}/{args.runs}", file=sys.stderr)
+        if args.callgrind:
+            for c in conditions:
+                _, _, settings, wayland = CONDITIONS[c]
+                daemon = XSettingsDaemon(display, settings)
+                try:
+                    for label, argv, extra in subjects:
+                        instructions[(c, label)] = callgrind_instructions(
+                            None if wayland else x, argv, condition_env(c, extra), wayland,
+                            max(args.timeout, 180.0), home)
+                        print(f"callgrind {c} {label}: {instructions[(c, label)]}",
+                              file=sys.stderr)
+                finally:
+                    daemon.close()
     finally:
+        if weston:
+            weston.terminate()
+            weston.wait()
         if bus:
             bus.terminate()
             bus.wait()
@@ -352,10 +581,17 @@ def main():
     print(f"Start-up, {args.runs} interleaved runs each, {when}, "
           f"{os.cpu_count()} CPUs, Xvfb 1280×1024×24, "
           f"command: {' '.join([Path(sys.argv[0]).name] + sys.argv[1:])}\n")
-    print(table(results, "bare Qt floor"))
+    bare_floor = results.get(("bare", "bare Qt floor")) or None
+    for c in conditions:
+        print(f"### {CONDITIONS[c][0]}\n")
+        per = {label: results[(c, label)] for label, _, _ in subjects}
+        print(table(per, "bare Qt floor", bare_floor,
+                    {label: instructions.get((c, label)) for label, _, _ in subjects}
+                    if args.callgrind else None))
+        print()
     for label, _, extra in subjects:
         if extra:
-            print(f"\n{label}: " + " ".join(f"{k}={v}" for k, v in extra.items()))
+            print(f"{label}: " + " ".join(f"{k}={v}" for k, v in extra.items()))
 
 
 if __name__ == "__main__":

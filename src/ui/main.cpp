@@ -34,8 +34,10 @@ int main(int argc, char* argv[]) {
     }
     const double scale = jikaban::ui::TakeScaleFactorBelowOne();
     const bool themeLeftOut = jikaban::ui::LeaveOutPlatformTheme(argc, argv);
-    const auto decoration = jikaban::ui::ChooseWindowDecoration(argc, argv);
     std::optional<jikaban::ui::DisplayCheck> displayCheck(std::in_place, argc, argv);
+    // Inside the display check: what libwayland says of a compositor it cannot reach is held
+    // back with the platform's own messages.
+    const auto decoration = jikaban::ui::ChooseWindowDecoration(argc, argv);
     QApplication app(argc, argv);
     displayCheck.reset();
     if (themeLeftOut) {

@@ -2,7 +2,9 @@
 // GL-backed Qt decoration.
 #include "wayland_decorations.h"
 
-#include <wayland-client.h>
+#include <dlfcn.h>
+#include <wayland-client-core.h>
+#include <wayland-client-protocol.h>
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -46,16 +48,50 @@ bool QtWillUseWayland(int argc, char** argv) {
 }  // namespace
 
 int CompositorOffersServerSideDecorations() {
-    const std::unique_ptr<wl_display, decltype(&wl_display_disconnect)> display(
-        wl_display_connect(nullptr), &wl_display_disconnect);
+    // Opened here rather than linked, so that a game on X11 never loads it; Qt's Wayland
+    // platform loads the same library moments later.
+    void* library = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        return -1;
+    }
+    const std::unique_ptr<void, int (*)(void*)> closer(library, &dlclose);
+    auto symbol = [&]<typename T>(T*& to, const char* name) {
+        to = reinterpret_cast<T*>(dlsym(library, name));
+        return to != nullptr;
+    };
+    decltype(&wl_display_connect) connect = nullptr;
+    decltype(&wl_display_disconnect) disconnect = nullptr;
+    decltype(&wl_display_roundtrip) roundtrip = nullptr;
+    decltype(&wl_proxy_marshal_flags) marshal = nullptr;
+    decltype(&wl_proxy_get_version) version = nullptr;
+    decltype(&wl_proxy_add_listener) addListener = nullptr;
+    decltype(&wl_proxy_destroy) destroy = nullptr;
+    const wl_interface* registryInterface = nullptr;
+    if (!symbol(connect, "wl_display_connect") || !symbol(disconnect, "wl_display_disconnect") ||
+        !symbol(roundtrip, "wl_display_roundtrip") || !symbol(marshal, "wl_proxy_marshal_flags") ||
+        !symbol(version, "wl_proxy_get_version") || !symbol(addListener, "wl_proxy_add_listener") ||
+        !symbol(destroy, "wl_proxy_destroy") ||
+        !symbol(registryInterface, "wl_registry_interface")) {
+        return -1;
+    }
+    const std::unique_ptr<wl_display, decltype(disconnect)> display(connect(nullptr), disconnect);
     if (!display) {
         return -1;
     }
+    // What wl_display_get_registry and wl_registry_add_listener do, through the symbols above.
+    auto* displayProxy = reinterpret_cast<wl_proxy*>(display.get());
+    wl_proxy* registry = marshal(displayProxy, WL_DISPLAY_GET_REGISTRY, registryInterface,
+                                 version(displayProxy), 0, nullptr);
+    if (registry == nullptr) {
+        return -1;
+    }
     bool offered = false;
-    wl_registry* registry = wl_display_get_registry(display.get());
-    wl_registry_add_listener(registry, &kRegistryListener, &offered);
-    const bool answered = wl_display_roundtrip(display.get()) >= 0;
-    wl_registry_destroy(registry);
+    addListener(
+        registry,
+        reinterpret_cast<void (**)(void)>(const_cast<wl_registry_listener*>(&kRegistryListener)),
+        &offered);
+    const bool answered = roundtrip(display.get()) >= 0;
+    destroy(registry);
     return answered ? int(offered) : -1;
 }
 
