@@ -227,10 +227,16 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (event->type() == QEvent::KeyPress && watched == TextBoxFor(Ctl::Text1)) {
-        if (const std::optional<Ctl> button =
-                NumberBoxButton(static_cast<QKeyEvent*>(event)->key())) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // P pauses here too: a problem number has no letters, and a "p" typed into it would
+        // only spoil the next game.
+        if (ReadKey(key->key(), key->modifiers(), -1).kind == KeyAction::Kind::Pause) {
+            Pause();
+            return true;
+        }
+        if (const std::optional<Ctl> button = NumberBoxButton(key->key())) {
             // Held, the arrows step on; Enter starts one game, not one per repeat.
-            if (*button != Ctl::Command1 || !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+            if (*button != Ctl::Command1 || !key->isAutoRepeat()) {
                 ButtonFor(*button)->click();
             }
             return true;
