@@ -237,8 +237,14 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (event->type() == QEvent::KeyPress && watched == TextBoxFor(Ctl::Text1)) {
-        if (const std::optional<Ctl> button =
-                NumberBoxButton(static_cast<QKeyEvent*>(event)->key())) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // P pauses here too: a problem number has no letters, and a "p" typed into it would
+        // only spoil the next game.
+        if (ReadKey(key->key(), key->modifiers(), -1).kind == KeyAction::Kind::Pause) {
+            Pause();
+            return true;
+        }
+        if (const std::optional<Ctl> button = NumberBoxButton(key->key())) {
             // Held, the arrows step on; a held Enter's repeats never get here.
             ButtonFor(*button)->click();
             return true;

@@ -17,16 +17,8 @@
 namespace jikaban::ui {
 namespace {
 
-// A tile as the board draws it: a palette kanji on its colour, or an empty cell, with marks.
-struct SampleTile {
-    int slot;  // the palette slot shown, or -1 for an empty cell
-    TileMarks marks;
-    bool focus;  // the keyboard cursor's ring
-    const char* words;
-};
-
 // Each mark the board can show, beside what it means. Notes show slots 0 and 4.
-const std::array<SampleTile, 9> kSamples{{
+const std::array<HelpMark, 9> kMarks{{
     {0, {.given = true}, false, "問題に最初から入っている漢字"},
     {1, {.highlight = true}, false, "選んでいる漢字が入っているマス"},
     {1, {.chosen = true}, false, "選んでいる漢字の札（下の９枚）"},
@@ -44,7 +36,7 @@ const std::array<SampleTile, 9> kSamples{{
 class MarkSample : public QWidget {
 public:
     MarkSample(const Form1& form, PictureCache& cache, const NoteLegend& legend,
-               const SampleTile& tile, QWidget* parent)
+               const HelpMark& tile, QWidget* parent)
         : QWidget(parent), form_(form), cache_(cache), legend_(legend), tile_(tile) {
         // A board cell at the design's own size, as the window shows it at 100 %.
         const layout::Rect r = layout::ClientRect(IdOf(Ctl::Picture1));
@@ -70,7 +62,7 @@ private:
     const Form1& form_;
     PictureCache& cache_;
     const NoteLegend& legend_;
-    SampleTile tile_;
+    HelpMark tile_;
 };
 
 QLabel* MakeText(QWidget* parent) {
@@ -124,6 +116,10 @@ const QString kKeys = QStringLiteral(
 
 }  // namespace
 
+std::span<const HelpMark> HelpMarks() {
+    return kMarks;
+}
+
 HelpWindow::HelpWindow(const Form1& form, PictureCache& cache, const NoteLegend& legend,
                        QWidget* parent)
     : QDialog(parent),
@@ -148,7 +144,7 @@ HelpWindow::HelpWindow(const Form1& form, PictureCache& cache, const NoteLegend&
     auto* marks = new QGridLayout;
     marks->setHorizontalSpacing(12);
     marks->setColumnStretch(1, 1);
-    for (const SampleTile& tile : kSamples) {
+    for (const HelpMark& tile : kMarks) {
         const int row = static_cast<int>(samples_.size());
         auto* sample = new MarkSample(form_, cache_, legend_, tile, page);
         QLabel* words = MakeText(page);

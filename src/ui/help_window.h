@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QString>
+#include <span>
 #include <vector>
 
 #include "aid_painting.h"
@@ -13,6 +14,17 @@
 #include "window/form.h"
 
 namespace jikaban::ui {
+
+// One of the board's marks as the help draws it: on a tile holding a palette kanji or on an
+// empty cell, beside what it means.
+struct HelpMark {
+    int slot;  // the palette slot whose kanji the tile shows, or -1 for an empty cell
+    TileMarks marks;
+    bool focus;  // the keyboard cursor's ring
+    const char* words;
+};
+// Every mark the help lists, in its order.
+std::span<const HelpMark> HelpMarks();
 
 class HelpWindow : public QDialog {
     Q_OBJECT

@@ -8,6 +8,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <chrono>
+#include <memory>
+#include <span>
 #include <utility>
 
 #include "aids/aids.h"
@@ -17,6 +20,7 @@
 #include "ui/appearance.h"
 #include "ui/desktop/window_placement.h"
 #include "ui/form_view.h"
+#include "ui/help_window.h"
 #include "ui/input.h"
 #include "ui/label_widget.h"
 #include "window/form.h"
@@ -616,6 +620,11 @@ private Q_SLOTS:
         QTest::newRow("down") << int(Qt::Key_Down) << none << 10 << int(K::MoveCursor) << 19;
         QTest::newRow("space places") << int(Qt::Key_Space) << none << 10 << int(K::Place) << 10;
         QTest::newRow("F1 anywhere") << int(Qt::Key_F1) << none << -1 << int(K::Help) << 0;
+        QTest::newRow("P anywhere") << int(Qt::Key_P) << none << -1 << int(K::Pause) << 0;
+        QTest::newRow("Shift+P") << int(Qt::Key_P) << int(Qt::ShiftModifier) << 10 << int(K::Pause)
+                                 << 0;
+        QTest::newRow("Ctrl+P") << int(Qt::Key_P) << ctrl << 10 << int(K::None) << 0;
+        QTest::newRow("Pause key") << int(Qt::Key_Pause) << ctrl << -1 << int(K::Pause) << 0;
     }
 
     void keysReadAsTheirActions() {
@@ -847,14 +856,177 @@ private Q_SLOTS:
         QVERIFY(help != nullptr);
         QVERIFY(help->isVisible());
         QVERIFY(!help->isModal());
-        const QString text = help->Text().text();
-        for (const char* kanji : {"松", "まつ", "樫", "かし", "右クリック", "Ctrl+1"}) {
-            QVERIFY2(text.contains(QString::fromUtf8(kanji)), kanji);
+        const QString text = help->Text();
+        // The problem's kanji, the miss rule, the clock, the pause, the answer, the keys.
+        for (const char* words :
+             {"松", "まつ", "樫", "かし", "右クリック", "Ctrl+1",
+              "漢字を選ばずにマスをクリックした", "漢字がもう入っているマスをクリックした",
+              "禁止の形", "時計", "一時停止", "遊んだ時間だけ", "「解答を見る」を押すと",
+              "カーソルを動かす", "次の項目へ"}) {
+            QVERIFY2(text.contains(QString::fromUtf8(words)), words);
         }
+        QVERIFY(!text.contains(QStringLiteral("部品")));
+        // Qt adds the game's name to the title; the title itself does not repeat it.
+        QVERIFY(!help->windowTitle().contains(QStringLiteral("字花盤")));
+        QVERIFY(QFontInfo(help->font()).pixelSize() >= 16);
         QVERIFY(view_->GameTimer().isActive());
         QTest::keyClick(const_cast<ui::HelpWindow*>(help), Qt::Key_Escape);
         QVERIFY(!help->isVisible());
         QVERIFY(view_->GameTimer().isActive());
+    }
+
+    // Each mark in the help is drawn as the board draws it: the same tile with the same marks on
+    // the board gives the same pixels.
+    void helpDrawsEachMarkAsTheBoardDoes() {
+        Click(view_->ButtonFor(Ctl::Command1));
+        Key(Qt::Key_F1);
+        const ui::HelpWindow* help = view_->Help();
+        QVERIFY(help != nullptr);
+        const std::span<const ui::HelpMark> marks = ui::HelpMarks();
+        QCOMPARE(help->MarkSamples().size(), marks.size());
+        for (std::size_t i = 0; i < marks.size(); ++i) {
+            const ui::HelpMark& mark = marks[i];
+            QWidget* sample = help->MarkSamples()[i];
+            QVERIFY2(help->Text().contains(QString::fromUtf8(mark.words)), mark.words);
+            if (mark.focus) {
+                continue;  // the ring of the focused cell: a board cell draws it only with focus
+            }
+            // A board cell showing the same kanji (or none) on the same colour.
+            int cell = -1;
+            for (int c = 0; c < kCellCount && cell < 0; ++c) {
+                const PictureBox& box = form_->Picture1[c];
+                const bool same = mark.slot < 0
+                                      ? box.BackColor() == EmptyCellColour
+                                      : box.BackColor() == form_->Picture2[mark.slot].BackColor();
+                if (same && c != view_->PlayerAids().Player().cursor) {
+                    cell = c;
+                }
+            }
+            QVERIFY2(cell >= 0, mark.words);
+            ui::PictureBoxWidget* tile = view_->Cell(cell);
+            QCOMPARE(sample->size(), tile->size());
+            tile->SetMarks(mark.marks);
+            QCOMPARE(sample->grab().toImage(), tile->grab().toImage());
+        }
+    }
+
+    // The pointer over a cell: the hand where the chosen kanji would go, right or wrong alike,
+    // "not allowed" where a click is a miss, the arrow where it does nothing.
+    void thePointerShowsWhatAClickWouldDo() {
+        auto shape = [this](int cell) { return view_->Cell(cell)->cursor().shape(); };
+        QCOMPARE(shape(2), Qt::ArrowCursor);  // the answer layer covers the board at start-up
+        Click(view_->ButtonFor(Ctl::Command1));
+        QCOMPARE(shape(2), Qt::ForbiddenCursor);  // no kanji chosen
+        ChooseSlot(kProblem1Solution(2) - 1);
+        QCOMPARE(shape(2), Qt::PointingHandCursor);
+        QCOMPARE(shape(3), Qt::PointingHandCursor);  // not its kanji: the same hand
+        QCOMPARE(shape(0), Qt::ForbiddenCursor);     // a given
+        Click(view_->Cell(2));
+        QCOMPARE(shape(2), Qt::ForbiddenCursor);  // filled now
+        Click(view_->ButtonFor(Ctl::Command2));
+        QCOMPARE(shape(3), Qt::ArrowCursor);  // the answer shown over the board
+        QCOMPARE(view_->Overlay(3)->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    // P pauses: the board goes under the veil and the clock holds; the key that resumes does
+    // nothing else, and the clock counts only the time played.
+    void pauseHoldsTheClockAndTheResumingKeyDoesNothingElse() {
+        int nowMs = 0;
+        view_->Clock().SetNow(
+            [&nowMs] { return TickSchedule::TimePoint(std::chrono::milliseconds(nowMs)); });
+        Activate();
+        Key(Qt::Key_P);  // no game, no clock: nothing to pause, and no "p" in the number box
+        QVERIFY(!view_->PlayerAids().Player().paused);
+        QCOMPARE(view_->TextBoxFor(Ctl::Text1)->text(), QStringLiteral("1"));
+        Click(view_->ButtonFor(Ctl::Command1));
+        QCOMPARE(view_->PlayerAids().Player().cursor, 0);  // a given: Space there is a miss
+        nowMs = 1400;
+        Key(Qt::Key_P);
+        QVERIFY(view_->PlayerAids().Player().paused);
+        QVERIFY(view_->Veil().isVisible());
+        QVERIFY(view_->Veil().geometry().contains(view_->Cell(0)->geometry()));
+        QVERIFY(view_->Veil().geometry().contains(view_->Cell(80)->geometry()));
+        QVERIFY(!view_->GameTimer().isActive());
+        QCOMPARE(form_->ElapsedSeconds, 1);  // the second that ended before the pause counts
+        nowMs = 90000;
+        view_->Clock().DeliverDue();
+        QCOMPARE(form_->ElapsedSeconds, 1);
+        for (int key : {int(Qt::Key_Space), int(Qt::Key_Tab)}) {
+            QWidget* focus = QApplication::focusWidget();
+            if (!view_->PlayerAids().Player().paused) {
+                Key(Qt::Key_P);
+            }
+            QVERIFY(view_->PlayerAids().Player().paused);
+            Key(key);
+            QVERIFY(!view_->PlayerAids().Player().paused);
+            QVERIFY(!view_->Veil().isVisible());
+            QCOMPARE(form_->MissCount, 0);                 // Space placed nothing
+            QCOMPARE(QApplication::focusWidget(), focus);  // Tab moved nothing
+        }
+        QVERIFY(view_->GameTimer().isActive());
+        QCOMPARE(view_->GameTimer().interval(), 600);  // 400 ms of the second were played
+        Key(Qt::Key_Space);                            // no longer paused: the key acts again
+        QCOMPARE(form_->MissCount, 1);
+    }
+
+    // A click anywhere in the window resumes and does nothing else: not a miss on a given, not a
+    // new game from 「問題セット」.
+    void pauseEndsOnAClickThatDoesNothingElse() {
+        Click(view_->ButtonFor(Ctl::Command1));
+        ChooseSlot(0);
+        Key(Qt::Key_Pause);
+        QVERIFY(view_->PlayerAids().Player().paused);
+        QCOMPARE(view_->Veil().cursor().shape(), Qt::ArrowCursor);
+        Click(view_->Cell(0));
+        QVERIFY(!view_->PlayerAids().Player().paused);
+        QCOMPARE(form_->MissCount, 0);
+        QCOMPARE(form_->Picture2[9].BackColor(), form_->Picture2[0].BackColor());
+        form_->Tick();
+        Key(Qt::Key_Pause);
+        Click(view_->ButtonFor(Ctl::Command1));
+        QVERIFY(!view_->PlayerAids().Player().paused);
+        QCOMPARE(form_->ElapsedSeconds, 1);  // no new game: the clock was not set back to zero
+        Click(view_->Cell(0));               // not paused: a click on a given is a miss again
+        QCOMPARE(form_->MissCount, 1);
+    }
+
+    // Minimising pauses a running game; the window comes back still paused, until the player
+    // comes back to it.
+    void minimisingPauses() {
+        view_->showMinimized();
+        QVERIFY(!view_->PlayerAids().Player().paused);  // no game yet
+        view_->showNormal();
+        Click(view_->ButtonFor(Ctl::Command1));
+        view_->showMinimized();
+        QVERIFY(view_->PlayerAids().Player().paused);
+        QVERIFY(!view_->GameTimer().isActive());
+        view_->showNormal();
+        QVERIFY(view_->PlayerAids().Player().paused);
+        QVERIFY(view_->Veil().isVisible());
+    }
+
+    // The number box's text is selected whenever it takes the keyboard other than by a click,
+    // start-up included, so that typing replaces the number rather than adding to it.
+    void numberBoxIsSelectedWhenItTakesTheKeyboard() {
+        QLineEdit* box = view_->TextBoxFor(Ctl::Text1);
+        Activate();
+        QCOMPARE(QApplication::focusWidget(), box);
+        QCOMPARE(box->selectedText(), QStringLiteral("1"));
+        Key(Qt::Key_2);
+        QCOMPARE(box->text(), QStringLiteral("2"));
+        QCOMPARE(form_->Text1.Text(), "2");
+        Key(Qt::Key_Tab);
+        QVERIFY(!box->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QVERIFY(box->hasFocus());
+        QCOMPARE(box->selectedText(), QStringLiteral("2"));
+        Key(Qt::Key_Tab);
+        box->setFocus(Qt::OtherFocusReason);  // as a new window's first focus, or coming back
+        QCOMPARE(box->selectedText(), QStringLiteral("2"));
+        Key(Qt::Key_Tab);
+        Click(box, QPoint(2, box->height() / 2));  // a click places the caret
+        QVERIFY(box->hasFocus());
+        QCOMPARE(box->selectedText(), QString());
     }
 
     // The tiles' tooltips and names are remade only when what they say changes; they must still
