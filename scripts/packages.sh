@@ -8,6 +8,7 @@ JIKABAN_GAME_PACKAGES=(
   fonts-ipafont-gothic fonts-dejavu-core
   # the beep: libcanberra (loaded at run time), its sound-server backend and the bell sound
   libcanberra-dev libcanberra-pulse sound-theme-freedesktop
+  libxcb1-dev  # asking the window manager for the frame before the window is mapped
   qt6-translations-l10n  # Qt's own texts (the number box's menu) in Japanese
 )
 
@@ -22,8 +23,10 @@ JIKABAN_TEST_PACKAGES=(
   # the beep heard by a private sound server, on a headless Wayland compositor too, and the
   # desktop's sound settings (tests/sound)
   pulseaudio pulseaudio-utils weston gsettings-desktop-schemas
-  # the font fallback: a Japanese Gothic to fall back on, and a Mincho face that must not be chosen
+  # the font fallback: a Japanese Gothic to fall back on, and a Mincho face after it
   fonts-vlgothic fonts-ipafont-mincho
+  # real window managers placing the window and its help on small screens (tests/ui)
+  openbox xfwm4
   # the sanitizer, fuzzer and soak stages (clang's libFuzzer runtime, real input on Xvfb)
   python3 clang libclang-rt-14-dev xdotool
   # the format check: one formatter version, since another lays the same code out differently

@@ -9,6 +9,7 @@
 #include "desktop/display_check.h"
 #include "desktop/font_setup.h"
 #include "desktop/qt_japanese.h"
+#include "desktop/scale_settings.h"
 #include "desktop/window_placement.h"
 #include "form_view.h"
 #include "play/handlers.h"
@@ -21,7 +22,10 @@ int main(int argc, char* argv[]) {
     if (!font.warning.empty()) {
         std::fprintf(stderr, "%s\n", font.warning.c_str());
     }
-    const double scale = jikaban::ui::TakeScaleFactorBelowOne();
+    const jikaban::ui::ScaleSettings scale = jikaban::ui::TakeScaleSettings();
+    for (const std::string& warning : scale.warnings) {
+        std::fprintf(stderr, "%s\n", warning.c_str());
+    }
     std::optional<jikaban::ui::DisplayCheck> displayCheck(std::in_place, argc, argv);
     QApplication app(argc, argv);
     displayCheck.reset();
