@@ -167,17 +167,18 @@ class Desktop:
         return prop.value.decode() if prop is not None else None
 
     def window_titled(self, pid, title, timeout=30.0):
+        # Qt adds the application's display name after a dialog's title.
         return poll(f"a window titled {title}",
-                    lambda: next((w for w in self.windows_of(pid) if self.title(w) == title),
-                                 None), timeout)
+                    lambda: next((w for w in self.windows_of(pid)
+                                  if self.title(w).startswith(title)), None), timeout)
 
     def main_window(self, proc):
         def check():
             if proc.poll() is not None:
                 raise Failure(f"the game ended with status {proc.returncode} before its window "
                               "showed")
-            return next((w for w in self.windows_of(proc.pid) if self.title(w) != HELP_TITLE),
-                        None)
+            return next((w for w in self.windows_of(proc.pid)
+                         if not self.title(w).startswith(HELP_TITLE)), None)
         return poll("the game's window", check)
 
     def client_rect(self, window):
@@ -240,9 +241,10 @@ def rss_mib(pid):
 
 
 def overlap(a, b):
+    """How far two rectangles overlap: the lesser side of their common part (0 for none)."""
     w = min(a[0] + a[2], b[0] + b[2]) - max(a[0], b[0])
     h = min(a[1] + a[3], b[1] + b[3]) - max(a[1], b[1])
-    return max(0, w) * max(0, h)
+    return max(0, min(w, h))
 
 
 # ---------------------------------------------------------------------------------------------
@@ -366,9 +368,11 @@ def group_help(game, fail):
                 proc = d.start_game(game, {"QT_SCALE_FACTOR": factor} if factor else {})
                 main = d.main_window(proc)
                 d.settle(main)
-                xdotool(d, "windowactivate", "--sync", main.id) if wm else None
+                if wm:
+                    xdotool(d, "windowactivate", "--sync", main.id)
                 xdotool(d, "windowfocus", "--sync", main.id)
-                xdotool(d, "key", "--window", main.id, "F1")
+                time.sleep(0.3)  # Qt takes the focus in
+                xdotool(d, "key", "F1")  # a real key through the server, as a player's
                 try:
                     helpw = d.window_titled(proc.pid, HELP_TITLE, 15)
                 except Failure as e:
@@ -379,7 +383,8 @@ def group_help(game, fail):
                 main_frame = d.frame_rect(main) if wm else d.client_rect(main)
                 if not on_screen(help_frame, screen):
                     fail(f"{label}: help window {help_frame} is not wholly on the screen")
-                if room and overlap(help_frame, main_frame) > 0:
+                # A device pixel or two where both edges are rounded from a fractional scale.
+                if room and overlap(help_frame, main_frame) > 2:
                     fail(f"{label}: help window {help_frame} covers the game {main_frame}")
 
 

@@ -12,6 +12,7 @@
 #include "ui/appearance.h"
 #include "ui/desktop/window_placement.h"
 #include "ui/form_view.h"
+#include "ui/help_window.h"
 #include "window/form.h"
 
 using namespace jikaban;
@@ -172,6 +173,55 @@ private Q_SLOTS:
         QCOMPARE(
             ui::PlaceWindow(1.0, QMargins(), QRect(0, 0, 1920, 1080), QSize(3840, 2160)).maximum,
             QSize(3840, 2676));
+    }
+
+    // F1's help on the screen this run was given: whole on it with all its text, beside the game
+    // where there is room, and showing a new game's kanji while open.
+    void helpFitsBesideTheGameAndFollowsIt() {
+        Form1 form;
+        play::Connect(form);
+        ui::FormView view(form);
+        form.RaiseLoad();
+        ui::PlaceOnScreen(view, settings_);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const auto newGame = [&](const char* number) {
+            view.TextBoxFor(Ctl::Text1)->setText(QString::fromLatin1(number));
+            form.Text1.SetText(number);
+            view.ButtonFor(Ctl::Command1)->click();
+        };
+        newGame("1");
+        QTest::keyClick(&view, Qt::Key_F1);
+        const ui::HelpWindow* help = view.Help();
+        QVERIFY(help != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(const_cast<ui::HelpWindow*>(help)));
+
+        const QRect available = view.screen()->availableGeometry();
+        const QRect game = view.frameGeometry(), shown = help->frameGeometry();
+        QVERIFY2(available.contains(shown), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                           .arg(shown.x())
+                                                           .arg(shown.y())
+                                                           .arg(shown.width())
+                                                           .arg(shown.height())));
+        const QLabel& text = help->Text();
+        QVERIFY(help->rect().contains(text.geometry()));
+        QVERIFY(text.heightForWidth(text.width()) <= text.height());
+        const bool room = available.right() - game.right() >= shown.width() ||
+                          game.left() - available.left() >= shown.width() ||
+                          available.bottom() - game.bottom() >= shown.height() ||
+                          game.top() - available.top() >= shown.height();
+        if (room) {
+            QVERIFY(!shown.intersects(game));
+        }
+        // Never larger than the game's own texts: the font at most the game's scale.
+        QVERIFY(text.font().pixelSize() <= std::lround(12 * view.Scale()));
+
+        QVERIFY(text.text().contains(QStringLiteral("菊")));  // problem 1's third kanji
+        newGame("2");
+        QVERIFY(help->isVisible());
+        QVERIFY(text.text().contains(QStringLiteral("松")));
+        QVERIFY(!text.text().contains(QStringLiteral("菊")));
+        QVERIFY(text.heightForWidth(text.width()) <= text.height());
     }
 
     // The real window on the screen this run was given, at its scale factor.
