@@ -1,13 +1,13 @@
 // The help text, built from the palette's kanji, fitted to the screen beside the game.
 #include "help_window.h"
 
-#include <QApplication>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
 
+#include "appearance.h"
 #include "desktop/window_placement.h"
 #include "geometry.h"
 #include "glyph_text.h"
@@ -15,9 +15,8 @@
 namespace jikaban::ui {
 namespace {
 
-// The text's width and the font's size at the game's designed scale, in pixels.
+// The text's width and margin at the game's designed scale, in pixels.
 constexpr int kTextWidth = 420;
-constexpr int kFontPixels = 12;
 constexpr int kMargin = 11;
 
 QString KanjiRows(const Form1& form) {
@@ -85,9 +84,8 @@ bool HelpWindow::TakeKanji() {
 }
 
 QSize HelpWindow::LayOut(double scale) {
-    QFont font = QApplication::font();
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(kFontPixels * scale))));
-    text_->setFont(font);
+    // The toolkit's default font, as the game's own buttons draw it, at the help's scale.
+    text_->setFont(DesignFont(layout::Font{}, scale));
     const int margin = static_cast<int>(std::lround(kMargin * scale));
     layout()->setContentsMargins(margin, margin, margin, margin);
     const int width = std::max(1, static_cast<int>(std::lround(kTextWidth * scale)));
