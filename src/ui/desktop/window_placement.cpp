@@ -139,6 +139,8 @@ void PlaceOnScreen(QWidget& window, const ScaleSettings& settings) {
     for (const QScreen* s : QGuiApplication::screens()) {
         largest = largest.expandedTo(s->geometry().size());
     }
+    // Bounded before the native window exists, which then takes the bound with it.
+    window.setMaximumSize(MaximumClientSize(scale, largest));
     const QMargins frame = ExpectedFrame(window);
     const Placement placement = PlaceWindow(scale, frame, screen->availableGeometry(), largest);
     window.setMinimumSize(placement.minimum);
