@@ -5,7 +5,9 @@
 JIKABAN_GAME_PACKAGES=(
   g++ cmake make
   qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev libfontconfig-dev pkg-config
-  libxcb1-dev  # XSettings and the window destroyed under the game, over Qt's X connection
+  # XSettings, the window destroyed under the game and the frame the window manager will add,
+  # over Qt's X connection
+  libxcb1-dev
   libwayland-dev  # which decorations the Wayland compositor offers
   fonts-ipafont-gothic fonts-dejavu-core
   # the beep: libcanberra (loaded at run time), its sound-server backend and the bell sound
@@ -28,8 +30,10 @@ JIKABAN_TEST_PACKAGES=(
   # a platform theme the player chooses (tests/desktop) and the GNOME-like start-up (bench/),
   # and the manual page's check
   qt6-gtk-platformtheme man-db groff-base
-  # the font fallback: a Japanese Gothic to fall back on, and a Mincho face that must not be chosen
+  # the font fallback: a Japanese Gothic to fall back on, and a Mincho face after it
   fonts-vlgothic fonts-ipafont-mincho
+  # real window managers placing the window and its help on small screens (tests/ui)
+  openbox xfwm4
   # the sanitizer, fuzzer and soak stages (clang's libFuzzer runtime, real input on Xvfb)
   python3 clang libclang-rt-14-dev xdotool
   # the format check: one formatter version, since another lays the same code out differently

@@ -11,10 +11,17 @@ void InstallFontSubstitution(std::string_view family) {
     if (family.empty()) {
         return;
     }
+    const QString substitute =
+        QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size()));
     QFont::insertSubstitution(
         QString::fromUtf8(layout::kDesignFamily.data(),
                           static_cast<qsizetype>(layout::kDesignFamily.size())),
-        QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size())));
+        substitute);
+    // The toolkit's default font too (the arrow buttons, the help): left to fontconfig, a
+    // configuration without the designed family could give it a brush face.
+    QFont font = QApplication::font();
+    font.setFamily(substitute);
+    QApplication::setFont(font);
 }
 
 QColor ToQColor(Colour c) {

@@ -13,8 +13,9 @@ namespace jikaban::ui {
 // The family the design names is not on Linux; IPAPGothic has its metrics.
 inline constexpr const char* kSubstituteFamily = "IPAPGothic";
 
-// Makes the designed family resolve to its substitute (or to another family standing in for it);
-// call once before any widget exists. An empty family leaves the choice to the toolkit.
+// Makes the designed family, and the toolkit's default font, resolve to its substitute (or to
+// another family standing in for it); call once before any widget exists. An empty family leaves
+// the choice to the toolkit.
 void InstallFontSubstitution(std::string_view family = kSubstituteFamily);
 
 // A stored colour as pixels; system-colour references resolve to the classic desktop scheme.

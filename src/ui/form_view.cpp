@@ -269,6 +269,9 @@ void FormView::PropertyChanged(ControlId id, Prop prop) {
         clock_.Sync();
     } else {
         SyncControl(widgets_, form_, id, prop);
+        if (help_ != nullptr && id.name == Ctl::Picture2) {
+            help_->Refresh();  // an open help shows the new game's kanji
+        }
     }
 }
 

@@ -1,21 +1,41 @@
-// The help text, built from the palette's kanji each time the window opens, with the board's
-// marks drawn by the board's own painting code so that the help always shows what the board does.
+// The help text, built from the palette's kanji, with the board's marks drawn by the board's own
+// painting code so that the help always shows what the board does; fitted to the screen beside
+// the game.
 #include "help_window.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "appearance.h"
+#include "desktop/window_placement.h"
+#include "geometry.h"
 #include "glyph_text.h"
 #include "window/layout.h"
 
 namespace jikaban::ui {
 namespace {
+
+// The page's width, margin and spacing at the game's designed scale, in pixels.
+constexpr int kPageWidth = 480;
+constexpr int kMargin = 11;
+constexpr int kSpacing = 12;
+// Body text a player reads without leaning in (12 pt at 96 dpi), whatever the desktop's default
+// size, at the designed scale.
+constexpr int kLeastBodyPixels = 16;
+
+int Scaled(int pixels, double scale) {
+    return std::max(1, static_cast<int>(std::lround(pixels * scale)));
+}
 
 // Each mark the board can show, beside what it means. Notes show slots 0 and 4.
 const std::array<HelpMark, 9> kMarks{{
@@ -38,10 +58,17 @@ public:
     MarkSample(const Form1& form, PictureCache& cache, const NoteLegend& legend,
                const HelpMark& tile, QWidget* parent)
         : QWidget(parent), form_(form), cache_(cache), legend_(legend), tile_(tile) {
-        // A board cell at the design's own size, as the window shows it at 100 %.
-        const layout::Rect r = layout::ClientRect(IdOf(Ctl::Picture1));
-        setFixedSize(r.width / layout::kTwipsPerPixel, r.height / layout::kTwipsPerPixel);
+        SetScale(1.0);
         setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+    // A board cell at the design's size times `scale`, as the window shows it at that scale.
+    void SetScale(double scale) {
+        scale_ = scale;
+        const layout::Rect r = layout::ClientRect(IdOf(Ctl::Picture1));
+        setFixedSize(Scaled(r.width / layout::kTwipsPerPixel, scale),
+                     Scaled(r.height / layout::kTwipsPerPixel, scale));
+        update();
     }
 
 protected:
@@ -51,11 +78,12 @@ protected:
         const QColor back = box != nullptr ? ToQColor(box->BackColor()) : ToQColor(EmptyCellColour);
         p.fillRect(rect(), back);
         if (box != nullptr && box->Picture().IsGlyph()) {
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
             const double ratio = p.deviceTransform().m11();
-            const QImage& ink = cache_.Ink(box->Picture(), InkOn(back), ratio);
+            const QImage& ink = cache_.Ink(box->Picture(), InkOn(back), scale_ * ratio);
             p.drawImage(QRectF(0, 0, ink.width() / ratio, ink.height() / ratio), ink);
         }
-        PaintMarks(p, rect(), tile_.marks, tile_.focus, 1.0, legend_);
+        PaintMarks(p, rect(), tile_.marks, tile_.focus, scale_, legend_);
     }
 
 private:
@@ -63,6 +91,7 @@ private:
     PictureCache& cache_;
     const NoteLegend& legend_;
     HelpMark tile_;
+    double scale_ = 1.0;
 };
 
 QLabel* MakeText(QWidget* parent) {
@@ -126,23 +155,20 @@ HelpWindow::HelpWindow(const Form1& form, PictureCache& cache, const NoteLegend&
       form_(form),
       cache_(cache),
       legend_(legend),
+      scroll_(new QScrollArea(this)),
+      page_(new QWidget),
       rules_(nullptr),
       keys_(nullptr) {
     // Qt adds the application's name to the title itself.
     setWindowTitle(QStringLiteral("遊び方"));
     // Modeless: the game goes on while the help is open.
     setModal(false);
-    // Body text a player reads without leaning in, whatever the desktop's default size.
-    QFont body = font();
-    body.setPointSizeF(std::max(body.pointSizeF(), 12.0));
-    setFont(body);
 
-    auto* page = new QWidget;
+    QWidget* page = page_;
     auto* column = new QVBoxLayout(page);
     rules_ = MakeText(page);
     column->addWidget(rules_);
     auto* marks = new QGridLayout;
-    marks->setHorizontalSpacing(12);
     marks->setColumnStretch(1, 1);
     for (const HelpMark& tile : kMarks) {
         const int row = static_cast<int>(samples_.size());
@@ -162,19 +188,20 @@ HelpWindow::HelpWindow(const Form1& form, PictureCache& cache, const NoteLegend&
     column->addStretch(1);
 
     // However small the screen makes the window, every line stays within reach.
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(page);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setWidget(page);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll);
+    layout->addWidget(scroll_);
+    // Sized by Open to fit the screen, not by the page's own wishes.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     rules_->setText(kRules);
     Fill();
 }
 
-void HelpWindow::Fill() {
+bool HelpWindow::Fill() {
     QString kanji;
     for (int k = 0; k < 9; ++k) {
         if (const puzzle::GlyphInfo* g = GlyphOf(form_.Picture2[k].Picture())) {
@@ -183,14 +210,82 @@ void HelpWindow::Fill() {
                          .arg(FromUtf8(g->kanji), FromUtf8(g->readings));
         }
     }
-    keys_->setText(kKeys.arg(kanji));
     for (QWidget* sample : samples_) {
-        sample->update();  // the samples show the palette's kanji
+        sample->update();  // the samples show the palette's kanji and colours
     }
+    if (kanji == kanji_ && !keys_->text().isEmpty()) {
+        return false;
+    }
+    kanji_ = kanji;
+    keys_->setText(kKeys.arg(kanji_));
+    return true;
+}
+
+void HelpWindow::Refresh() {
+    if (!isVisible() || !Fill()) {
+        return;
+    }
+    // A longer table than before gets what room the screen has for it, at the scale the window
+    // opened at; the window moves no further than it takes to stay whole on the screen.
+    const QWidget& viewport = *scroll_->viewport();
+    const int need = page_->heightForWidth(viewport.width()) - viewport.height();
+    const QRect available = screen()->availableGeometry();
+    const QRect outer = frameGeometry();
+    const int frameHeight = outer.height() - height();
+    const int grown = std::min(height() + need, available.height() - frameHeight);
+    if (grown <= height()) {
+        return;
+    }
+    move(outer.left(), std::min(outer.top(), available.bottom() + 1 - (grown + frameHeight)));
+    resize(width(), grown);
+}
+
+QSize HelpWindow::LayOut(double scale, int roomHeight) {
+    QFont body = QApplication::font();
+    body.setPixelSize(Scaled(std::max(kLeastBodyPixels, QFontInfo(body).pixelSize()), scale));
+    setFont(body);
+    for (QWidget* sample : samples_) {
+        static_cast<MarkSample*>(sample)->SetScale(scale);
+    }
+    const int margin = Scaled(kMargin, scale);
+    page_->layout()->setContentsMargins(margin, margin, margin, margin);
+    page_->findChild<QGridLayout*>()->setHorizontalSpacing(Scaled(kSpacing, scale));
+    page_->layout()->invalidate();
+    const int width = Scaled(kPageWidth, scale);
+    const int height = page_->heightForWidth(width);
+    if (height <= roomHeight) {
+        return {width, height};
+    }
+    // Taller than the screen: the page scrolls, beside a scroll bar of its own width.
+    const int bar = scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                  scroll_->verticalScrollBar());
+    return {width + bar, roomHeight};
+}
+
+QRect HelpWindow::FittedBesideGame() {
+    QWidget& view = *parentWidget();
+    const QRect available = view.screen()->availableGeometry();
+    const QMargins frame = ExpectedFrame(*this);
+    const int roomWidth = std::max(1, available.width() - frame.left() - frame.right());
+    const int roomHeight = std::max(1, available.height() - frame.top() - frame.bottom());
+    // As large as the game's own board and texts, or as much narrower as it takes to fit the
+    // screen; the wrapped text does not shrink in proportion, so the fit is tried again until it
+    // holds. A page taller than the screen scrolls rather than shrinking past reading.
+    double scale = Geometry::Fit(view.size()).Scale();
+    QSize client = LayOut(scale, roomHeight);
+    for (int tries = 0; tries < 8 && client.width() > roomWidth; ++tries) {
+        scale *= std::max(0.5, roomWidth / double(client.width()) * 0.98);
+        client = LayOut(scale, roomHeight);
+    }
+    client = client.boundedTo(QSize(roomWidth, roomHeight));
+    // Beside the game's whole window, which may be the game's own frame around the view.
+    const QPoint at = PlaceBeside(view.window()->frameGeometry(), client.grownBy(frame), available);
+    return QRect(at + QPoint(frame.left(), frame.top()), client);
 }
 
 void HelpWindow::Open() {
     Fill();
+    setGeometry(FittedBesideGame());
     show();
     raise();
     activateWindow();

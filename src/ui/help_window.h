@@ -13,6 +13,8 @@
 #include "pictures.h"
 #include "window/form.h"
 
+class QScrollArea;
+
 namespace jikaban::ui {
 
 // One of the board's marks as the help draws it: on a tile holding a palette kanji or on an
@@ -29,26 +31,40 @@ std::span<const HelpMark> HelpMarks();
 class HelpWindow : public QDialog {
     Q_OBJECT
 public:
-    // The form, the picture cache and the note legend must outlive the window.
+    // The form, the picture cache and the note legend must outlive the window. `parent` is the
+    // game's view: the help is drawn at its scale and opens beside its window.
     HelpWindow(const Form1& form, PictureCache& cache, const NoteLegend& legend, QWidget* parent);
 
-    // Shows the window, its kanji those of the palette now.
+    // Shows the window with the palette's kanji, at the game's scale or narrower, whole on the
+    // screen and beside the game's window where there is room.
     void Open();
+    // Takes the palette's kanji again if the window is open: the view calls it whenever the
+    // palette changes, so that a new game's kanji show without reopening.
+    void Refresh();
     // Everything the window says, in the order it says it.
     QString Text() const;
     // The drawn samples of the board's marks, in the order the window lists them.
     const std::vector<QWidget*>& MarkSamples() const { return samples_; }
 
 private:
-    void Fill();
+    // Builds the texts with the palette's kanji; false when they are those shown already.
+    bool Fill();
+    // Lays the page out at `scale` and returns the client size it takes, no taller than
+    // `roomHeight`: a taller page scrolls.
+    QSize LayOut(double scale, int roomHeight);
+    // Where the window goes: sized to the screen, beside the game's window.
+    QRect FittedBesideGame();
 
     const Form1& form_;
     PictureCache& cache_;
     const NoteLegend& legend_;
+    QScrollArea* scroll_;
+    QWidget* page_;
     QLabel* rules_;
     QLabel* keys_;
     std::vector<QLabel*> markTexts_;
     std::vector<QWidget*> samples_;
+    QString kanji_;  // the table rows shown
 };
 
 }  // namespace jikaban::ui

@@ -12,6 +12,7 @@
 #include "desktop/drawn_frame.h"
 #include "desktop/font_setup.h"
 #include "desktop/qt_japanese.h"
+#include "desktop/scale_settings.h"
 #include "desktop/wayland_decorations.h"
 #include "desktop/window_lifetime.h"
 #include "desktop/window_placement.h"
@@ -32,7 +33,10 @@ int main(int argc, char* argv[]) {
     if (!font.warning.empty()) {
         std::fprintf(stderr, "%s\n", font.warning.c_str());
     }
-    const double scale = jikaban::ui::TakeScaleFactorBelowOne();
+    const jikaban::ui::ScaleSettings scale = jikaban::ui::TakeScaleSettings();
+    for (const std::string& warning : scale.warnings) {
+        std::fprintf(stderr, "%s\n", warning.c_str());
+    }
     const bool themeLeftOut = jikaban::ui::LeaveOutPlatformTheme(argc, argv);
     std::optional<jikaban::ui::DisplayCheck> displayCheck(std::in_place, argc, argv);
     // Inside the display check: what libwayland says of a compositor it cannot reach is held

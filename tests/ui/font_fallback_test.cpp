@@ -1,5 +1,8 @@
 // The game's start-up font choice run as the game runs it, once per fontconfig configuration that
-// CTest names: the family chosen, the one warning, and that the window's texts are drawn in it.
+// CTest names: the family chosen, the one warning, and that every text the game shows is drawn in
+// it, by fontconfig's character set and by the font Qt loads.
+#include <fontconfig/fontconfig.h>
+
 #include <QApplication>
 #include <QFontInfo>
 #include <QRawFont>
@@ -10,6 +13,7 @@
 #include "ui/appearance.h"
 #include "ui/desktop/font_setup.h"
 #include "ui/form_view.h"
+#include "window/layout.h"
 
 using namespace jikaban;
 
@@ -38,26 +42,51 @@ private Q_SLOTS:
         QVERIFY(Warning().contains(QStringLiteral("fonts-ipafont-gothic")));
         QVERIFY(!Warning().contains(QLatin1Char('\n')));
         if (expected_.isEmpty()) {
-            QVERIFY2(Warning().contains(QStringLiteral("no Japanese")), qPrintable(Warning()));
-        } else {
-            QVERIFY2(Warning().contains(expected_), qPrintable(Warning()));
+            QVERIFY2(Warning().contains(QStringLiteral("no Japanese font")), qPrintable(Warning()));
+            return;
         }
+        QVERIFY2(Warning().contains(expected_), qPrintable(Warning()));
+        const bool gothic = std::find(ui::kJapaneseGothics.begin(), ui::kJapaneseGothics.end(),
+                                      expected_.toStdString()) != ui::kJapaneseGothics.end();
+        QCOMPARE(Warning().contains(QStringLiteral("no Japanese Gothic")), !gothic);
     }
 
     void drawsEveryShownTextInIt() {
         if (expected_.isEmpty()) {
-            QSKIP("no Japanese Gothic in this configuration: nothing to draw the texts in");
+            QSKIP("no Japanese face in this configuration: nothing to draw the texts in");
         }
-        testing::StartedGame game;
-        game.NewGame("1");
-        ui::FormView view(game.form);
-        for (const bool bold : {false, true}) {
-            const QFont font = ui::DesignFont(layout::Font{1125, bold, false}, 1.0);
+        const QSet<char32_t> shown = testing::EveryShownCharacter();
+        QVERIFY(shown.contains(U'０'));  // the miss limit in the messages: １０
+        QVERIFY(shown.contains(U'遊'));  // the help
+        // fontconfig's view: the character set of the family's own file.
+        const FcFontSet* fonts = FcConfigGetFonts(FcConfigGetCurrent(), FcSetSystem);
+        QVERIFY(fonts != nullptr);
+        FcCharSet* charset = nullptr;
+        for (int i = 0; i < fonts->nfont && charset == nullptr; ++i) {
+            FcChar8* name = nullptr;
+            for (int k = 0;
+                 FcPatternGetString(fonts->fonts[i], FC_FAMILY, k, &name) == FcResultMatch; ++k) {
+                if (expected_ == QString::fromUtf8(reinterpret_cast<const char*>(name))) {
+                    FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &charset);
+                }
+            }
+        }
+        QVERIFY(charset != nullptr);
+        QString missing;
+        for (const char32_t c : shown) {
+            if (c > 0x20 && c != 0x3000 && FcCharSetHasChar(charset, c) != FcTrue) {
+                missing += QString::fromUcs4(&c, 1);
+            }
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(expected_ + QStringLiteral(" has no ") + missing));
+        // Qt's view: the fonts it resolves the captions, the arrow buttons and the help to.
+        for (const layout::Font& design :
+             {layout::Font{1125, false, false}, layout::Font{1125, true, false}, layout::Font{}}) {
+            const QFont font = ui::DesignFont(design, 1.0);
             QCOMPARE(QFontInfo(font).family(), expected_);
             const QRawFont raw = QRawFont::fromFont(font);
             QVERIFY(raw.isValid());
-            QString missing;
-            for (const char32_t c : testing::ShownText(view).toUcs4()) {
+            for (const char32_t c : shown) {
                 if (c >= 0x20 && !raw.supportsCharacter(c)) {
                     missing += QString::fromUcs4(&c, 1);
                 }

@@ -1,5 +1,5 @@
 // The game's own fontconfig configuration: which system files it keeps, when it stands aside,
-// which Japanese Gothic stands in without the family, and that the one family it lists holds every
+// which Japanese face stands in without the family, and that the one family it lists holds every
 // character the window ever shows.
 #include <fontconfig/fontconfig.h>
 
@@ -126,9 +126,9 @@ private Q_SLOTS:
     }
 
     // A private configuration holding only these font directories, as a machine without
-    // fonts-ipafont-gothic might have: the best Japanese Gothic is chosen, never a brush or a
-    // Mincho face, though both cover Japanese.
-    void choosesTheBestJapaneseGothic_data() {
+    // fonts-ipafont-gothic might have: the best Japanese Gothic is chosen, else a Mincho face,
+    // never a brush face, though it claims Japanese: it has no full-width digits.
+    void choosesTheBestJapaneseFace_data() {
         QTest::addColumn<QStringList>("dirs");
         QTest::addColumn<QString>("family");
         QTest::newRow("the designed family among others")
@@ -136,10 +136,11 @@ private Q_SLOTS:
         QTest::newRow("VL Gothic beside brush and Mincho faces")
             << QStringList{kKouzanBrush, kSosekiBrush, kIpaMincho, kVlGothic} << "VL PGothic";
         QTest::newRow("only brush and Mincho faces")
-            << QStringList{kKouzanBrush, kSosekiBrush, kIpaMincho, kDejaVu} << "";
+            << QStringList{kKouzanBrush, kSosekiBrush, kIpaMincho, kDejaVu} << "IPAPMincho";
+        QTest::newRow("only brush faces") << QStringList{kKouzanBrush, kSosekiBrush, kDejaVu} << "";
     }
 
-    void choosesTheBestJapaneseGothic() {
+    void choosesTheBestJapaneseFace() {
         QFETCH(QStringList, dirs);
         QFETCH(QString, family);
         QTemporaryDir cache;
@@ -153,7 +154,7 @@ private Q_SLOTS:
         QVERIFY(FcConfigParseAndLoadFromMemory(
             config, reinterpret_cast<const FcChar8*>(xml.toUtf8().constData()), FcTrue));
         QVERIFY(FcConfigBuildFonts(config));
-        const std::string chosen = ui::BestJapaneseGothic(config);
+        const std::string chosen = ui::BestJapaneseFace(config, ui::GameCharacters());
         FcConfigDestroy(config);
         QCOMPARE(QString::fromStdString(chosen), family);
     }
@@ -175,36 +176,7 @@ private Q_SLOTS:
 
     void everyShownCharacterIsInTheFamily() {
         QVERIFY(installedAtStart_);
-        testing::StartedGame game;
-        ui::FormView view(game.form);
-        QSet<char32_t> shown;
-        auto collect = [&] {
-            for (const char32_t c : testing::ShownText(view).toUcs4()) {
-                shown.insert(c);
-            }
-        };
-        collect();
-        for (const int number : {1, 2}) {
-            const puzzle::Problem& problem = testing::ProblemOf(number);
-            game.NewGame(std::to_string(number));
-            collect();
-            // A given cell is a miss whatever is chosen: the limit's message, then the reminder.
-            const int given =
-                static_cast<int>(std::find_if(problem.givens.begin(), problem.givens.end(),
-                                              [](std::uint8_t g) { return g != 0; }) -
-                                 problem.givens.begin());
-            for (int miss = 0; miss < 11; ++miss) {
-                game.Choose(0);
-                game.ClickCell(given);
-                collect();
-            }
-            game.NewGame(std::to_string(number));
-            game.Ticks(3725);
-            game.SolveAll(problem);
-            collect();
-            game.ClickAt({Ctl::Command2, 0});
-            collect();
-        }
+        const QSet<char32_t> shown = testing::EveryShownCharacter();
         const QRawFont font =
             QRawFont::fromFont(ui::DesignFont(layout::Font{1125, false, false}, 1));
         QVERIFY(font.isValid());
@@ -217,6 +189,7 @@ private Q_SLOTS:
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not in IPAPGothic: ") + missing));
         QVERIFY(shown.contains(U'正'));  // the completion message was among them
         QVERIFY(shown.contains(U'樫'));  // and the second set's tooltips
+        QVERIFY(shown.contains(U'遊'));  // and the help
     }
 };
 

@@ -4,6 +4,8 @@
 #include <QBackingStore>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWindow>
 #include <QtTest>
 #include <cmath>
@@ -12,6 +14,7 @@
 #include "ui/appearance.h"
 #include "ui/desktop/window_placement.h"
 #include "ui/form_view.h"
+#include "ui/help_window.h"
 #include "window/form.h"
 
 using namespace jikaban;
@@ -19,10 +22,10 @@ using namespace jikaban;
 class ScreenFitTest : public QObject {
     Q_OBJECT
 public:
-    explicit ScreenFitTest(double scale) : scale_(scale) {}
+    explicit ScreenFitTest(ui::ScaleSettings settings) : settings_(std::move(settings)) {}
 
 private:
-    double scale_;
+    const ui::ScaleSettings settings_;
 
 private Q_SLOTS:
     void placement_data() {
@@ -69,6 +72,92 @@ private Q_SLOTS:
         QCOMPARE(p.minimum, ui::MinimumClientSize(1.0).boundedTo(p.client));
     }
 
+    // What the game takes out of the two scale variables, what Qt then reads, and the scale the
+    // game draws at on the first screen (named "A") and the second ("B").
+    void takesScaleSettings_data() {
+        QTest::addColumn<QString>("factor");   // "-": not set
+        QTest::addColumn<QString>("screens");  // "-": not set
+        QTest::addColumn<QString>("qtFactor");
+        QTest::addColumn<QString>("qtScreens");
+        QTest::addColumn<int>("warnings");
+        QTest::addColumn<double>("onA");
+        QTest::addColumn<double>("onB");
+        const QString unset = QStringLiteral("-");
+        QTest::newRow("nothing") << unset << unset << unset << unset << 0 << 1.0 << 1.0;
+        QTest::newRow("empty") << QString() << QString() << unset << unset << 0 << 1.0 << 1.0;
+        QTest::newRow("2: Qt's") << "2" << unset << "2" << unset << 0 << 1.0 << 1.0;
+        QTest::newRow("0.5: the game's") << "0.5" << unset << unset << unset << 0 << 0.5 << 0.5;
+        QTest::newRow("at the bounds") << " 10 "
+                                       << "0.1"
+                                       << " 10 "
+                                       << "1" << 0 << 0.1 << 1.0;
+        for (const char* bad : {"-1", "0", "inf", "-inf", "nan", "1e9", "0.05", "10.5", "zwei"}) {
+            QTest::addRow("factor %s", bad)
+                << QString::fromLatin1(bad) << unset << unset << unset << 1 << 1.0 << 1.0;
+            QTest::addRow("screen factor %s", bad)
+                << unset << QString::fromLatin1(bad) << unset << "1" << 1 << 1.0 << 1.0;
+        }
+        QTest::newRow("by position") << unset << "1.5;0.5" << unset << "1.5;1" << 0 << 1.0 << 0.5;
+        QTest::newRow("by name") << unset << "B=0.75;A=2" << unset << "B=1;A=2" << 0 << 1.0 << 0.75;
+        QTest::newRow("a bad one keeps its place")
+            << unset << "-2;0.5" << unset << "1;1" << 1 << 1.0 << 0.5;
+        QTest::newRow("empty entries count no screen")
+            << unset << ";0.5;;2;" << unset << "1;2" << 0 << 0.5 << 1.0;
+        QTest::newRow("both below one") << "0.5"
+                                        << "0.75" << unset << "1" << 0 << 0.375 << 0.5;
+        QTest::newRow("both bad") << "inf"
+                                  << "nan;3" << unset << "1;3" << 2 << 1.0 << 1.0;
+    }
+
+    void takesScaleSettings() {
+        QFETCH(QString, factor);
+        QFETCH(QString, screens);
+        const auto value = [](const QString& v) -> std::optional<std::string> {
+            if (v == QLatin1String("-")) {
+                return std::nullopt;
+            }
+            return v.toStdString();
+        };
+        const std::optional<std::string> f = value(factor), sc = value(screens);
+        const ui::TakenScale taken = ui::TakeScale(f, sc);
+        QTEST(QString::fromStdString(taken.scaleFactor.value_or("-")), "qtFactor");
+        QTEST(QString::fromStdString(taken.screenScaleFactors.value_or("-")), "qtScreens");
+        QTEST(int(taken.settings.warnings.size()), "warnings");
+        for (const std::string& w : taken.settings.warnings) {
+            QVERIFY2(w.rfind("jikaban: ", 0) == 0 && w.find('\n') == std::string::npos &&
+                         w.find("is not a usable scale factor") != std::string::npos,
+                     w.c_str());
+        }
+        QTEST(taken.settings.On("A", 0), "onA");
+        QTEST(taken.settings.On("B", 1), "onB");
+    }
+
+    // On a 1920 x 1080 screen.
+    void placesBeside_data() {
+        QTest::addColumn<QRect>("main");
+        QTest::addColumn<QSize>("help");
+        QTest::addColumn<QPoint>("at");
+        QTest::newRow("right") << QRect(100, 200, 700, 700) << QSize(500, 600) << QPoint(800, 200);
+        QTest::newRow("right, moved up to fit")
+            << QRect(100, 600, 700, 400) << QSize(500, 600) << QPoint(800, 480);
+        QTest::newRow("left") << QRect(1200, 100, 700, 700) << QSize(500, 600) << QPoint(700, 100);
+        QTest::newRow("below") << QRect(0, 0, 1700, 500) << QSize(500, 500) << QPoint(0, 500);
+        QTest::newRow("above") << QRect(0, 500, 1700, 580) << QSize(500, 500) << QPoint(0, 0);
+        // No side holds it whole: the right has the most room, and the help covers only the
+        // window's right edge.
+        QTest::newRow("no room") << QRect(200, 100, 1400, 900) << QSize(500, 600)
+                                 << QPoint(1420, 100);
+    }
+
+    void placesBeside() {
+        QFETCH(QRect, main);
+        QFETCH(QSize, help);
+        const QRect screen(0, 0, 1920, 1080);
+        const QPoint at = ui::PlaceBeside(main, help, screen);
+        QTEST(at, "at");
+        QVERIFY(screen.contains(QRect(at, help)));
+    }
+
     void placementMovesOnlyAsFarAsNeeded() {
         // 1366 x 768 under a 27 px panel: the designed top (189) would cut off 119 px at the
         // bottom, so the window rises to end at the bottom edge; its left stays as designed.
@@ -81,6 +170,76 @@ private Q_SLOTS:
         QCOMPARE(half.client, QSize(341, 335));
         QCOMPARE(half.frame.topLeft(), QPoint(47, 95));
         QCOMPARE(half.minimum, QSize(256, 251));
+        // At most four times the design, or the largest screen where that is more.
+        QCOMPARE(half.maximum, QSize(1362, 1338));
+        QCOMPARE(
+            ui::PlaceWindow(1.0, QMargins(), QRect(0, 0, 1920, 1080), QSize(3840, 2160)).maximum,
+            QSize(3840, 2676));
+    }
+
+    // F1's help on the screen this run was given: whole on it with all its text, beside the game
+    // where there is room, and showing a new game's kanji while open.
+    void helpFitsBesideTheGameAndFollowsIt() {
+        Form1 form;
+        play::Connect(form);
+        ui::FormView view(form);
+        form.RaiseLoad();
+        ui::PlaceOnScreen(view, settings_);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const auto newGame = [&](const char* number) {
+            view.TextBoxFor(Ctl::Text1)->setText(QString::fromLatin1(number));
+            form.Text1.SetText(number);
+            view.ButtonFor(Ctl::Command1)->click();
+        };
+        newGame("1");
+        QTest::keyClick(&view, Qt::Key_F1);
+        const ui::HelpWindow* help = view.Help();
+        QVERIFY(help != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(const_cast<ui::HelpWindow*>(help)));
+
+        const QRect available = view.screen()->availableGeometry();
+        const QRect game = view.frameGeometry(), shown = help->frameGeometry();
+        QVERIFY2(available.contains(shown), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                           .arg(shown.x())
+                                                           .arg(shown.y())
+                                                           .arg(shown.width())
+                                                           .arg(shown.height())));
+        // Every line within reach: each text has the height its wrapped lines take, and the page
+        // scrolls as far as it goes on below the window.
+        const auto everyLineInReach = [help] {
+            const auto* scroll = help->findChild<QScrollArea*>();
+            QVERIFY(scroll != nullptr);
+            QVERIFY(help->rect().contains(scroll->geometry()));
+            const QWidget* page = scroll->widget();
+            for (const QLabel* label : page->findChildren<QLabel*>()) {
+                QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
+                         qPrintable(label->text().left(20)));
+                QVERIFY(page->rect().contains(label->geometry()));
+            }
+            QCOMPARE(scroll->verticalScrollBar()->maximum(),
+                     std::max(0, page->height() - scroll->viewport()->height()));
+        };
+        everyLineInReach();
+        const bool room = available.right() - game.right() >= shown.width() ||
+                          game.left() - available.left() >= shown.width() ||
+                          available.bottom() - game.bottom() >= shown.height() ||
+                          game.top() - available.top() >= shown.height();
+        if (room) {
+            QVERIFY(!shown.intersects(game));
+        }
+        // Never larger than the game's scale asks: the body text (16 px, or the desktop's own
+        // size where larger, at 100 %) and the drawn cells at most at the game's scale.
+        const int body = std::max(16, QFontInfo(QApplication::font()).pixelSize());
+        QVERIFY(QFontInfo(help->font()).pixelSize() <= std::lround(body * view.Scale()));
+        QVERIFY(help->MarkSamples().front()->width() <= view.Cell(0)->width() + 1);
+
+        QVERIFY(help->Text().contains(QStringLiteral("菊")));  // problem 1's third kanji
+        newGame("2");
+        QVERIFY(help->isVisible());
+        QVERIFY(help->Text().contains(QStringLiteral("松")));
+        QVERIFY(!help->Text().contains(QStringLiteral("菊")));
+        everyLineInReach();
     }
 
     // The real window on the screen this run was given, at its scale factor.
@@ -89,18 +248,23 @@ private Q_SLOTS:
         play::Connect(form);
         ui::FormView view(form);
         form.RaiseLoad();
-        ui::PlaceOnScreen(view, scale_);
+        ui::PlaceOnScreen(view, settings_);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const double scale = settings_.On(view.screen());
 
         const QRect available = view.screen()->availableGeometry();
         QVERIFY(available.contains(view.frameGeometry()));
         const ui::Placement p =
-            ui::PlaceWindow(scale_, view.windowHandle()->frameMargins(), available);
+            ui::PlaceWindow(scale, view.windowHandle()->frameMargins(), available);
         QCOMPARE(view.size(), p.client);
         QCOMPARE(view.minimumSize(), p.minimum);
         view.resize(10, 10);
         QCOMPARE(view.size(), p.minimum);
+        view.resize(32767, 32767);
+        QCOMPARE(view.size(), view.maximumSize());
+        QVERIFY(view.maximumSize().width() <=
+                std::max(4 * ui::FormView::DesignSize().width(), view.screen()->size().width()));
         view.resize(p.client);
 
         // Every pixel Qt draws when the whole window repaints, and again after the window was
@@ -141,10 +305,10 @@ private Q_SLOTS:
 };
 
 int main(int argc, char* argv[]) {
-    const double scale = ui::TakeScaleFactorBelowOne();
+    ui::ScaleSettings settings = ui::TakeScaleSettings();
     QApplication app(argc, argv);
     ui::InstallFontSubstitution();
-    ScreenFitTest test(scale);
+    ScreenFitTest test(std::move(settings));
     return QTest::qExec(&test, argc, argv);
 }
 

@@ -4,9 +4,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QString>
+#include <QTextDocument>
+#include <QtTest>
+#include <algorithm>
+#include <string>
 
+#include "game_fixture.h"
 #include "ui/form_view.h"
+#include "ui/help_window.h"
 #include "window/layout.h"
 
 namespace jikaban::testing {
@@ -27,6 +34,48 @@ inline QString ShownText(const ui::FormView& view) {
         all += view.PaletteToolTip(slot);
     }
     return all + view.windowTitle();
+}
+
+// Every character the window and its help ever show: both problems, every message (the miss
+// limit, the miss after it, the time made), the answer shown, and the help's plain text.
+inline QSet<char32_t> EveryShownCharacter() {
+    StartedGame game;
+    ui::FormView view(game.form);
+    QSet<char32_t> shown;
+    const auto collect = [&shown](const QString& text) {
+        for (const char32_t c : text.toUcs4()) {
+            shown.insert(c);
+        }
+    };
+    collect(ShownText(view));
+    for (const int number : {1, 2}) {
+        const puzzle::Problem& problem = ProblemOf(number);
+        game.NewGame(std::to_string(number));
+        collect(ShownText(view));
+        // A given cell is a miss whatever is chosen: the limit's message, then the reminder.
+        const int given =
+            static_cast<int>(std::find_if(problem.givens.begin(), problem.givens.end(),
+                                          [](std::uint8_t g) { return g != 0; }) -
+                             problem.givens.begin());
+        for (int miss = 0; miss < 11; ++miss) {
+            game.Choose(0);
+            game.ClickCell(given);
+            collect(ShownText(view));
+        }
+        game.NewGame(std::to_string(number));
+        game.Ticks(3725);
+        game.SolveAll(problem);
+        collect(ShownText(view));
+        game.ClickAt({Ctl::Command2, 0});
+        collect(ShownText(view));
+        QTest::keyClick(&view, Qt::Key_F1);
+        if (view.Help() != nullptr) {
+            QTextDocument help;
+            help.setHtml(view.Help()->Text());
+            collect(help.toPlainText());
+        }
+    }
+    return shown;
 }
 
 }  // namespace jikaban::testing

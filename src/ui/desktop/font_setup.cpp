@@ -9,7 +9,9 @@
 #include <memory>
 #include <system_error>
 
+#include "puzzle/glyph_sets.h"
 #include "ui/appearance.h"
+#include "window/layout.h"
 
 namespace jikaban::ui {
 namespace {
@@ -84,6 +86,30 @@ bool CoversJapanese(FcPattern* font) {
            FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("ja")) == FcLangEqual;
 }
 
+bool CoversAll(FcPattern* font, std::u32string_view characters) {
+    FcCharSet* charset = nullptr;
+    if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch) {
+        return false;
+    }
+    return std::all_of(characters.begin(), characters.end(), [charset](char32_t c) {
+        return FcCharSetHasChar(charset, static_cast<FcChar32>(c)) == FcTrue;
+    });
+}
+
+// Appends the code points of UTF-8 text; the texts are the game's own, so well formed.
+void AppendCharacters(std::u32string& out, std::string_view utf8) {
+    for (size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (int k = 1; k < length && i + k < utf8.size(); ++k) {
+            c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        }
+        out += c;
+        i += static_cast<size_t>(length);
+    }
+}
+
 bool HasFamily(FcConfig* config, std::string_view family) {
     bool found = false;
     ForEachFamily(config,
@@ -124,15 +150,45 @@ std::string GameFontsConfig(std::string_view family, std::string_view fontDir,
     return xml;
 }
 
-std::string BestJapaneseGothic(FcConfig* config) {
-    auto best = kJapaneseGothics.end();
+std::u32string GameCharacters() {
+    std::u32string all;
+    AppendCharacters(all, layout::kForm.caption);
+    for (const layout::ControlDesign& d : layout::Controls()) {
+        AppendCharacters(all, d.text);
+    }
+    for (const puzzle::GlyphSet& set : puzzle::kGlyphSets) {
+        for (const puzzle::GlyphInfo& g : set) {
+            AppendCharacters(all, g.kanji);
+            AppendCharacters(all, g.readings);
+        }
+    }
+    AppendCharacters(all, "０１２３４５６７８９");
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    // Control characters and spaces are never drawn from the font.
+    std::erase_if(all, [](char32_t c) { return c <= U' ' || c == U'\u3000'; });
+    return all;
+}
+
+std::string BestJapaneseFace(FcConfig* config, std::u32string_view characters) {
+    const auto rank = [](std::string_view name) {
+        const auto g = std::find(kJapaneseGothics.begin(), kJapaneseGothics.end(), name);
+        if (g != kJapaneseGothics.end()) {
+            return static_cast<size_t>(g - kJapaneseGothics.begin());
+        }
+        const auto m = std::find(kJapaneseMinchos.begin(), kJapaneseMinchos.end(), name);
+        return kJapaneseGothics.size() + static_cast<size_t>(m - kJapaneseMinchos.begin());
+    };
+    size_t best = kJapaneseGothics.size() + kJapaneseMinchos.size();
+    std::string_view bestName;
     ForEachFamily(config, [&](std::string_view name, FcPattern* font) {
-        const auto it = std::find(kJapaneseGothics.begin(), best, name);
-        if (it != best && CoversJapanese(font)) {
-            best = it;
+        const size_t r = rank(name);
+        if (r < best && CoversJapanese(font) && CoversAll(font, characters)) {
+            best = r;
+            bestName = name;
         }
     });
-    return best != kJapaneseGothics.end() ? std::string(*best) : std::string();
+    return std::string(bestName);
 }
 
 GameFont SetUpGameFont() {
@@ -147,18 +203,28 @@ GameFont SetUpGameFont(std::string_view fontDir, std::string_view cacheDir) {
     if (!config) {
         return {{}, "jikaban: fontconfig could not load its configuration"};
     }
-    GameFont font{BestJapaneseGothic(config.get()), {}};
+    GameFont font{BestJapaneseFace(config.get(), GameCharacters()), {}};
     FcConfigSetCurrent(config.get());
     if (font.family == kSubstituteFamily) {
         return font;  // the player's configuration has it elsewhere
     }
-    font.warning =
-        font.family.empty()
-            ? "jikaban: no Japanese Gothic font is installed, so the window's texts "
-              "will not show as designed; install the Debian package fonts-ipafont-gothic"
-            : "jikaban: the font IPAPGothic is missing (Debian package "
-              "fonts-ipafont-gothic); the texts are drawn in " +
-                  font.family + " instead";
+    const bool gothic = std::find(kJapaneseGothics.begin(), kJapaneseGothics.end(), font.family) !=
+                        kJapaneseGothics.end();
+    if (font.family.empty()) {
+        font.warning =
+            "jikaban: no Japanese font with every character of the game's texts is installed, "
+            "so the window's texts will not show as designed; install the Debian package "
+            "fonts-ipafont-gothic";
+    } else if (!gothic) {
+        font.warning =
+            "jikaban: no Japanese Gothic font is installed, so the window's texts are drawn in " +
+            font.family + ", not as designed; install the Debian package fonts-ipafont-gothic";
+    } else {
+        font.warning =
+            "jikaban: the font IPAPGothic is missing (Debian package fonts-ipafont-gothic); the "
+            "texts are drawn in " +
+            font.family + " instead";
+    }
     return font;
 }
 

@@ -12,7 +12,7 @@ namespace jikaban::ui {
 
 // The family the captions are drawn in, and what the player is told about it.
 struct GameFont {
-    std::string family;   // empty when no Japanese Gothic font is installed
+    std::string family;   // empty when no Japanese face has every character of the texts
     std::string warning;  // one line for standard error; empty when IPAPGothic is there
 };
 
@@ -32,9 +32,20 @@ inline constexpr std::array<std::string_view, 13> kJapaneseGothics{
     "Source Han Sans", "TakaoPGothic", "UmePGothic",  "IPAGothic",        "VL Gothic",
     "TakaoGothic",     "Ume Gothic",   "Noto Sans JP"};
 
-// The first of kJapaneseGothics that the configuration lists with Japanese coverage; empty when
-// there is none.
-std::string BestJapaneseGothic(FcConfig* config);
+// Mincho faces, best first, for a system with no Japanese Gothic: plainer than a brush face and,
+// unlike the brush faces, holding every character of JIS X 0208, full-width digits included.
+inline constexpr std::array<std::string_view, 8> kJapaneseMinchos{
+    "IPAPMincho",   "IPAexMincho", "Noto Serif CJK JP", "Source Han Serif JP",
+    "TakaoPMincho", "IPAMincho",   "TakaoMincho",       "Noto Serif JP"};
+
+// Every character of the game's fixed texts: the captions and the rules, the title, the kanji
+// and their readings, and the full-width digits the messages count misses in.
+std::u32string GameCharacters();
+
+// The first of kJapaneseGothics, then of kJapaneseMinchos, that the configuration lists with
+// every one of `characters`; empty when there is none. A face claiming Japanese may still lack
+// some: the brush faces have no full-width digits.
+std::string BestJapaneseFace(FcConfig* config, std::u32string_view characters);
 
 // Call before the application object exists. Every caption is drawn in one family, so instead
 // of fontconfig's full configuration (every font on the system, and every rule for them) the

@@ -1,6 +1,7 @@
 // Where the window opens and how large.
 #include "window_placement.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -8,10 +9,37 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame_extents.h"
 #include "ui/geometry.h"
 #include "window/layout.h"
 
 namespace jikaban::ui {
+namespace {
+
+// A window manager holds a window to its maximum size; without one, a client can set any size
+// on the window, and Qt would follow with a backing store of that size. The window takes its
+// bound back at once, before anything is painted at the size it was given.
+class SizeBound final : public QObject {
+public:
+    explicit SizeBound(QWidget& window) : QObject(&window), window_(window) {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ && event->type() == QEvent::Resize) {
+            const QSize bounded = window_.size().boundedTo(window_.maximumSize());
+            if (bounded != window_.size()) {
+                window_.resize(bounded);
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+};
+
+}  // namespace
 
 QPoint DesignPosition() {
     return {layout::kForm.screenLeft / layout::kTwipsPerPixel,
@@ -24,7 +52,14 @@ QSize MinimumClientSize(double scale) {
             static_cast<int>(std::ceil(design.height() * 0.75 * scale))};
 }
 
-Placement PlaceWindow(double scale, QMargins frame, const QRect& available) {
+QSize MaximumClientSize(double scale, QSize largestScreen) {
+    const QSize design = Geometry::DesignSize();
+    return QSize(static_cast<int>(std::ceil(design.width() * 4 * scale)),
+                 static_cast<int>(std::ceil(design.height() * 4 * scale)))
+        .expandedTo(largestScreen);
+}
+
+Placement PlaceWindow(double scale, QMargins frame, const QRect& available, QSize largestScreen) {
     const QSize design = Geometry::DesignSize();
     const double wantWidth = design.width() * scale, wantHeight = design.height() * scale;
     const int roomWidth = std::max(1, available.width() - frame.left() - frame.right());
@@ -41,35 +76,83 @@ Placement PlaceWindow(double scale, QMargins frame, const QRect& available) {
                          std::clamp(designed.y(), available.top(),
                                     std::max(available.top(), available.top() + available.height() -
                                                                   outer.height())));
-    return {QRect(topLeft, outer), client, MinimumClientSize(scale).boundedTo(client)};
+    return {QRect(topLeft, outer), client, MinimumClientSize(scale).boundedTo(client),
+            MaximumClientSize(scale, largestScreen).expandedTo(client)};
 }
 
-double TakeScaleFactorBelowOne() {
-    bool ok = false;
-    const double factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
-    if (!ok || !(factor > 0.0) || factor >= 1.0) {
-        return 1.0;
+QPoint PlaceBeside(const QRect& beside, QSize outer, const QRect& available) {
+    const auto clampInto = [&](QPoint p) {
+        return QPoint(
+            std::clamp(p.x(), available.left(),
+                       std::max(available.left(), available.right() + 1 - outer.width())),
+            std::clamp(p.y(), available.top(),
+                       std::max(available.top(), available.bottom() + 1 - outer.height())));
+    };
+    // Each side with its room and the place there, level with the window or centred on it.
+    struct Side {
+        int room;
+        QPoint at;
+    };
+    const Side sides[] = {
+        {available.right() - beside.right(), {beside.right() + 1, beside.top()}},
+        {beside.left() - available.left(), {beside.left() - outer.width(), beside.top()}},
+        {available.bottom() - beside.bottom(), {beside.left(), beside.bottom() + 1}},
+        {beside.top() - available.top(), {beside.left(), beside.top() - outer.height()}},
+    };
+    for (int i = 0; i < 4; ++i) {
+        const int need = i < 2 ? outer.width() : outer.height();
+        if (sides[i].room >= need) {
+            return clampInto(sides[i].at);
+        }
     }
-    qputenv("QT_SCALE_FACTOR", "1");
-    return factor;
+    // No side has room: the one with the most, as large a share of the window as it can show.
+    const auto roomShare = [&](int i) {
+        return double(sides[i].room) / (i < 2 ? outer.width() : outer.height());
+    };
+    int best = 0;
+    for (int i = 1; i < 4; ++i) {
+        if (roomShare(i) > roomShare(best)) {
+            best = i;
+        }
+    }
+    return clampInto(sides[best].at);
 }
 
-void PlaceOnScreen(QWidget& window, double scale, QMargins drawnFrame) {
-    QScreen* screen = QGuiApplication::screenAt(DesignPosition() * scale);
+QMargins ExpectedFrame(QWidget& window) {
+    window.winId();
+    if (const std::optional<QMargins> asked = RequestFrameExtents(*window.windowHandle())) {
+        return *asked;
+    }
+    return window.windowHandle()->frameMargins();
+}
+
+void PlaceOnScreen(QWidget& window, const ScaleSettings& settings, QMargins drawnFrame) {
+    QScreen* screen = QGuiApplication::screenAt(DesignPosition() * settings.global);
     if (screen == nullptr) {
         screen = QGuiApplication::primaryScreen();
     }
     if (screen == nullptr) {
         return;
     }
-    // The native window is made here rather than at show, so that a frame the window system
-    // already knows is counted; one it adds only when mapping the window cannot be.
-    window.winId();
-    const QMargins frame = window.windowHandle()->frameMargins() + drawnFrame;
-    const Placement placement = PlaceWindow(scale, frame, screen->availableGeometry());
+    const double scale = settings.On(screen);
+    QSize largest;
+    for (const QScreen* s : QGuiApplication::screens()) {
+        largest = largest.expandedTo(s->geometry().size());
+    }
+    // Bounded before the native window exists, which then takes the bound with it. A frame the
+    // game draws itself is part of the window, so every size the window is held to grows by it.
+    window.setMaximumSize(MaximumClientSize(scale, largest).grownBy(drawnFrame));
+    const QMargins managerFrame = ExpectedFrame(window);
+    const Placement placement =
+        PlaceWindow(scale, managerFrame + drawnFrame, screen->availableGeometry(), largest);
     window.setMinimumSize(placement.minimum.grownBy(drawnFrame));
-    window.resize(placement.client.grownBy(drawnFrame));
-    window.move(placement.frame.topLeft());
+    window.setMaximumSize(placement.maximum.grownBy(drawnFrame));
+    new SizeBound(window);  // owned by the window
+    // The client's own place: Qt counts only a frame it has seen, and the window manager keeps
+    // the client where it is asked and puts the frame around it.
+    window.setGeometry(
+        QRect(placement.frame.topLeft() + QPoint(managerFrame.left(), managerFrame.top()),
+              placement.client.grownBy(drawnFrame)));
 }
 
 }  // namespace jikaban::ui
