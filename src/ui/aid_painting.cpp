@@ -136,7 +136,7 @@ void PaintNotes(QPainter& p, const QRect& tile, const TileMarks& marks, double s
     QFont font(QString::fromLatin1(kSubstituteFamily));
     font.setPixelSize(px);
     p.setFont(font);
-    const int strike = Px(1, scale);
+    const double strike = std::max(1.0, scale);
     int n = 0;
     for (int k = 0; k < 9; ++k) {
         if ((marks.notes & (1u << k)) == 0) {
@@ -149,9 +149,12 @@ void PaintNotes(QPainter& p, const QRect& tile, const TileMarks& marks, double s
         p.setPen(conflict ? MissRed() : kDark);
         p.drawText(box, Qt::AlignCenter, legend.kanji[k]);
         if (conflict) {
-            p.fillRect(
-                QRectF(box.left(), std::round(box.center().y()), box.width(), strike).toRect(),
-                MissRed());
+            // Struck through on the slant, where no stroke of a kanji runs.
+            p.setPen(QPen(MissRed(), strike));
+            p.setRenderHint(QPainter::Antialiasing, true);
+            const double in = step / 8;
+            p.drawLine(box.bottomLeft() + QPointF(in, -in), box.topRight() + QPointF(-in, in));
+            p.setRenderHint(QPainter::Antialiasing, false);
         }
     }
 }
