@@ -95,16 +95,19 @@ private:
     QColor CellPixel(int cell, int x, int y) const {
         return view_->Cell(cell)->grab().toImage().pixelColor(x, y);
     }
-    // How many pixels of a part of a cell are drawn in dark ink.
-    int DarkPixels(int cell, const QRect& part) const {
+    // How many pixels of a part of an empty cell are drawn in ink, black or red, far from its grey.
+    int InkPixels(int cell, const QRect& part) const {
         const QImage image = view_->Cell(cell)->grab().toImage();
-        int dark = 0;
+        int ink = 0;
         for (int y = part.top(); y <= part.bottom(); ++y) {
             for (int x = part.left(); x <= part.right(); ++x) {
-                dark += qGray(image.pixel(x, y)) < 80;
+                const QColor c = image.pixelColor(x, y);
+                ink +=
+                    std::abs(c.red() - 192) + std::abs(c.green() - 192) + std::abs(c.blue() - 192) >
+                    200;
             }
         }
-        return dark;
+        return ink;
     }
 
 private Q_SLOTS:
@@ -664,10 +667,10 @@ private Q_SLOTS:
         RightClick(view_->Cell(0));  // a given takes no note
         QCOMPARE(aids.Player().notes[0], 0u);
         QCOMPARE(view_->Cell(2)->accessibleName(), QStringLiteral("1行3列 空き メモ 梅 藤"));
-        // Two notes side by side across the cell's middle, each kanji in dark ink.
-        QVERIFY(DarkPixels(2, QRect(3, 12, 17, 17)) > 20);
-        QVERIFY(DarkPixels(2, QRect(20, 12, 17, 17)) > 20);
-        QCOMPARE(DarkPixels(2, QRect(3, 30, 34, 6)), 0);
+        // Two notes side by side across the cell's middle, each a kanji in ink.
+        QVERIFY(InkPixels(2, QRect(3, 12, 17, 17)) > 20);
+        QVERIFY(InkPixels(2, QRect(20, 12, 17, 17)) > 20);
+        QCOMPARE(InkPixels(2, QRect(3, 30, 34, 6)), 0);
         // Never a Click: no miss, no beep, no count, no cell changed.
         QCOMPARE(form_->MissCount, 0);
         QCOMPARE(view_->TextBoxFor(Ctl::Text2)->text(), QStringLiteral("0"));
