@@ -50,6 +50,14 @@ struct Window {
     }
 };
 
+// The measured part of a cell click, in a function of its own so that callgrind can count its
+// instructions alone: valgrind --tool=callgrind --collect-atstart=no
+// --toggle-collect='*ClickCellAndRepaint*' ui_bench --benchmark_filter=BM_CellClickRepaint
+[[gnu::noinline]] void ClickCellAndRepaint(const Window& w, int cell) {
+    w.Click(w.view->Cell(cell));
+    Window::Settle();
+}
+
 // A right placement: model update, completion scan, ring update and the repaint, which
 // includes redrawing every cell whose highlight ring changes.
 void BM_CellClickRepaint(benchmark::State& state) {
@@ -69,8 +77,7 @@ void BM_CellClickRepaint(benchmark::State& state) {
             chosen = slot;
             state.ResumeTiming();
         }
-        w.Click(w.view->Cell(cell));
-        Window::Settle();
+        ClickCellAndRepaint(w, cell);
         if (++next == cells.size()) {
             state.PauseTiming();
             w.view->ButtonFor(jikaban::Ctl::Command1)->click();

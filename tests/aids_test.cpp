@@ -574,7 +574,7 @@ TEST(AidsSplitTest, DerivedFollowsTheFormAndOwnedStaysWithItsOwner) {
     }
     ASSERT_TRUE(g.aids.ToggleNote(2, 4));
     g.aids.MoveCursor(40);
-    g.aids.SetBoardFocus(true);
+    g.aids.SetWindowActive(true);
 
     // Written without any event: the derived view follows at once, in both.
     g.form.Picture2[9].SetBackColor(g.form.Picture2[3].BackColor());
@@ -600,28 +600,139 @@ TEST(AidsSplitTest, DerivedFollowsTheFormAndOwnedStaysWithItsOwner) {
     EXPECT_EQ(g.aids.Player().given, other.Player().given);
 }
 
-TEST(AidsCursorTest, TheCursorsLinesAreTintedOnEmptyCellsWhileTheBoardHasFocus) {
+TEST(AidsCursorTest, TheCursorAndItsLinesShowOnEveryCellWhileTheWindowIsActive) {
     AidedGame g;
     g.NewGame("1");
     g.aids.MoveCursor(40);  // row 5, column 5, the middle block
+    EXPECT_FALSE(g.aids.Derive().cursorShown);
     for (int i = 0; i < 81; ++i) {
         EXPECT_FALSE(g.aids.Derive().tinted[i]) << i;
     }
-    g.aids.SetBoardFocus(true);
-    int tinted = 0;
+    g.aids.SetWindowActive(true);
+    EXPECT_TRUE(g.aids.Derive().cursorShown);
+    int filled = 0;
     for (int i = 0; i < 81; ++i) {
-        const bool want = kProblem1.givens[i] == 0 && aids::ArePeers(i, 40);
+        // Given and empty cells alike; the cursor's own cell carries the cursor instead.
+        const bool want = i != 40 && aids::ArePeers(i, 40);
         EXPECT_EQ(g.aids.Derive().tinted[i], want) << i;
-        tinted += want;
+        filled += want && kProblem1.givens[i] != 0;
     }
-    EXPECT_GT(tinted, 5);
-    g.Place(44);  // row 5, column 9: filled cells are not tinted
+    EXPECT_GT(filled, 5);
+    g.Place(44);  // row 5, column 9: still tinted once filled
+    EXPECT_TRUE(g.aids.Derive().tinted[44]);
+    g.aids.SetWindowActive(false);  // another window in front: the lines go with the cursor
     EXPECT_FALSE(g.aids.Derive().tinted[44]);
-    EXPECT_TRUE(g.aids.Derive().tinted[42]);
-    for (int n = 0; n < 10; ++n) {
-        g.Miss(42);
+    EXPECT_FALSE(g.aids.Derive().cursorShown);
+}
+
+// A note is in conflict when its kanji already stands in the cell's row, column or block,
+// whether the problem gave it or the player placed it.
+TEST(AidsNotesTest, ANoteWhoseKanjiStandsInTheCellsLinesIsInConflict) {
+    struct Case {
+        const char* name;
+        int cell;
+        int slot;
+        int placeFirst;  // a cell to fill before noting, or -1
+        bool conflict;
+    };
+    // Problem 1: 梅 (slot 0) is given in the first row, 桃 (slot 6) in the third column, 桜
+    // (slot 1) in the second block; no 萩 (slot 7) stands near cells 2, 3 or 11.
+    const Case cases[] = {
+        {"given in its row", 2, 0, -1, true},          {"given in its column", 2, 6, -1, true},
+        {"given in its block", 3, 1, -1, true},        {"nowhere in its lines", 2, 1, -1, false},
+        {"placed in its row", 3, 4, 5, true},  // 椿 placed at cell 5, then noted beside it
+        {"placed outside its lines", 11, 4, 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AidedGame g;
+        g.NewGame("1");
+        if (c.placeFirst >= 0) {
+            g.Place(c.placeFirst);
+        }
+        ASSERT_TRUE(g.aids.ToggleNote(c.cell, c.slot));
+        ASSERT_TRUE(g.aids.ToggleNote(c.cell, 7));
+        EXPECT_EQ(g.aids.Derive().noteConflicts[c.cell], c.conflict ? 1u << c.slot : 0u);
     }
-    EXPECT_FALSE(g.aids.Derive().tinted[42]);  // nor is anything on an ended board
+}
+
+// Once play ends, only the kanji stay: no chosen kanji's frames, no cursor, no lines; the cells
+// the tenth miss left unfilled are veiled.
+TEST(AidsEndedTest, AnEndedBoardShowsNoPlayMarks) {
+    struct Case {
+        const char* name;
+        void (*end)(AidedGame&);
+        bool finished;
+    };
+    const Case cases[] = {{"ten misses",
+                           [](AidedGame& g) {
+                               for (int n = 0; n < 10; ++n) {
+                                   g.Miss(3);
+                               }
+                           },
+                           false},
+                          {"solved", [](AidedGame& g) { g.SolveProblem1(); }, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AidedGame g;
+        g.NewGame("1");
+        g.aids.SetWindowActive(true);
+        g.aids.MoveCursor(40);
+        c.end(g);
+        g.Choose(0);  // a kanji chosen after the end
+        const aids::Derived d = g.aids.Derive();
+        EXPECT_TRUE(d.ended);
+        EXPECT_EQ(d.finished, c.finished);
+        EXPECT_EQ(d.chosenSlot, 0);  // still chosen, as the names say
+        EXPECT_EQ(d.framedSlot, std::nullopt);
+        EXPECT_FALSE(d.cursorShown);
+        EXPECT_TRUE(d.highlighted.none());
+        EXPECT_TRUE(d.tinted.none());
+        EXPECT_EQ(d.veiled.any(), !c.finished);
+    }
+}
+
+// The last kanji placed sends a flash across the board from the top left corner, two diagonals
+// at a time; nothing else starts it, and a new board stops it.
+TEST(AidsWaveTest, TheLastPlacementSendsAFlashAcrossTheBoard) {
+    AidedGame g;
+    g.NewGame("1");
+    for (int n = 0; n < 10; ++n) {
+        g.Miss(3);  // the end by misses runs no flash
+    }
+    EXPECT_EQ(g.aids.Player().waveStep, -1);
+    EXPECT_FALSE(g.aids.AdvanceWave());
+    g.NewGame("1");
+    g.SolveProblem1();
+    ASSERT_TRUE(g.aids.Derive().finished);
+    EXPECT_EQ(g.aids.Player().waveStep, 0);
+    std::bitset<81> everLit;
+    int steps = 1;
+    do {
+        const aids::Derived d = g.aids.Derive();
+        const int step = g.aids.Player().waveStep;
+        EXPECT_LE(d.waveLit.count(), 17u);
+        for (int i = 0; i < 81; ++i) {
+            const int diagonal = i / 9 + i % 9;
+            EXPECT_EQ(d.waveLit[i], diagonal == step || diagonal == step - 1) << step << " " << i;
+        }
+        everLit |= d.waveLit;
+        ++steps;
+    } while (g.aids.AdvanceWave());
+    EXPECT_EQ(steps, Aids::kWaveSteps + 1);
+    EXPECT_TRUE(everLit.all());
+    EXPECT_TRUE(g.aids.Derive().waveLit.none());  // then the board rests
+    // A click on the finished board repeats the message, not the flash.
+    g.ClickCell(40);
+    EXPECT_EQ(g.aids.Player().waveStep, -1);
+
+    AidedGame h;
+    h.NewGame("1");
+    h.SolveProblem1();
+    h.aids.AdvanceWave();
+    h.NewGame("1");
+    EXPECT_EQ(h.aids.Player().waveStep, -1);
+    EXPECT_TRUE(h.aids.Derive().waveLit.none());
 }
 
 }  // namespace

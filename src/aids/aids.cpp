@@ -53,10 +53,7 @@ std::optional<int> ChosenSlot(const Form1& form) {
     return std::nullopt;
 }
 
-bool Ended(const Form1& form) {
-    if (form.MissCount >= play::kMissLimit) {
-        return true;
-    }
+bool Finished(const Form1& form) {
     for (const PictureBox& cell : form.Picture1) {
         // A cell still at the system colour: no board has been laid out yet.
         if (cell.BackColor() == EmptyCellColour || IsSystemColour(cell.BackColor())) {
@@ -64,6 +61,10 @@ bool Ended(const Form1& form) {
         }
     }
     return true;
+}
+
+bool Ended(const Form1& form) {
+    return form.MissCount >= play::kMissLimit || Finished(form);
 }
 
 Progress SlotProgress(const Form1& form, int slot) {
@@ -79,20 +80,53 @@ Progress SlotProgress(const Form1& form, int slot) {
     return p;
 }
 
+namespace {
+
+// The notes of a cell whose kanji already stands in one of its row, column or block.
+SlotSet NoteConflicts(const Form1& form, int cell, SlotSet notes) {
+    SlotSet conflicts = 0;
+    for (int k = 0; k < 9; ++k) {
+        if ((notes & (1u << k)) == 0) {
+            continue;
+        }
+        const Colour kanji = form.Picture2[k].BackColor();
+        for (int i = 0; i < kCellCount; ++i) {
+            if (i != cell && ArePeers(i, cell) && form.Picture1[i].BackColor() == kanji) {
+                conflicts = static_cast<SlotSet>(conflicts | (1u << k));
+                break;
+            }
+        }
+    }
+    return conflicts;
+}
+
+}  // namespace
+
 Derived Derive(const Form1& form, const PlayerState& player) {
     Derived d;
     d.chosenSlot = ChosenSlot(form);
-    d.ended = Ended(form);
+    d.finished = Finished(form);
+    d.ended = d.finished || form.MissCount >= play::kMissLimit;
     for (int k = 0; k < 9; ++k) {
         d.progress[k] = SlotProgress(form, k);
     }
+    const bool inPlay = !d.ended;
+    d.framedSlot = inPlay ? d.chosenSlot : std::nullopt;
+    d.cursorShown = inPlay && player.windowActive;
     const Colour chosen = form.Picture2[9].BackColor();
     for (int i = 0; i < kCellCount; ++i) {
         const bool empty = IsEmpty(form, i);
-        d.highlighted[i] = d.chosenSlot && form.Picture1[i].BackColor() == chosen;
+        d.highlighted[i] = inPlay && d.chosenSlot && form.Picture1[i].BackColor() == chosen;
         d.overlayHighlighted[i] = d.chosenSlot && form.Picture3[i].BackColor() == chosen;
         d.veiled[i] = empty && d.ended;
-        d.tinted[i] = player.boardFocus && empty && ArePeers(i, player.cursor) && !d.ended;
+        d.tinted[i] = d.cursorShown && i != player.cursor && ArePeers(i, player.cursor);
+        if (player.notes[i] != 0) {
+            d.noteConflicts[i] = NoteConflicts(form, i, player.notes[i]);
+        }
+        // Two neighbouring diagonals lit at a time, running from the top left corner.
+        const int diagonal = i / 9 + i % 9;
+        d.waveLit[i] = player.waveStep >= 0 &&
+                       (diagonal == player.waveStep || diagonal + 1 == player.waveStep);
         d.pointer[i] = PointerOver(form, player, d.chosenSlot.has_value(), i);
     }
     return d;
@@ -130,9 +164,21 @@ std::bitset<kCellCount> Aids::EmptyCells() const {
     return empty;
 }
 
+bool Aids::AdvanceWave() {
+    if (player_.waveStep < 0) {
+        return false;
+    }
+    if (++player_.waveStep >= kWaveSteps) {
+        player_.waveStep = -1;
+        return false;
+    }
+    return true;
+}
+
 void Aids::Delivering(ControlId /*id*/, Event /*event*/) {
     emptyBefore_ = EmptyCells();
     missesBefore_ = form_.MissCount;
+    finishedBefore_ = Finished(form_);
     cellsWritten_.reset();
 }
 
@@ -150,6 +196,7 @@ void Aids::Delivered(ControlId id, Event /*event*/) {
         player_.given = ~EmptyCells();
         player_.notes.fill(0);
         ++player_.boardsLaidOut;
+        player_.waveStep = -1;
     } else {
         const std::bitset<kCellCount> placed = emptyBefore_ & ~EmptyCells();
         for (int i = 0; i < kCellCount; ++i) {
@@ -157,6 +204,10 @@ void Aids::Delivered(ControlId id, Event /*event*/) {
                 RubOutNotesFor(i);
             }
         }
+    }
+    // The last kanji placed sends a flash across the board.
+    if (!finishedBefore_ && Finished(form)) {
+        player_.waveStep = 0;
     }
     // A miss flashes the cell whose event made it.
     if (form.MissCount <= missesBefore_ || id.name != Ctl::Picture1) {

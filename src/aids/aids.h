@@ -1,7 +1,8 @@
 // Player aids: what the front end shows beside the game's own state (the chosen kanji and its
-// cells, finished kanji, the miss flash, the keyboard cursor and its lines, notes, given cells,
-// the ended board). They learn what the game did by watching the form change around each
-// delivered event, whatever raised it, and never write to Form1.
+// cells, finished kanji, the miss flash, the keyboard cursor and its lines, notes and the notes
+// in conflict, given cells, the ended board and the flash running across a finished one). They
+// learn what the game did by watching the form change around each delivered event, whatever raised
+// it, and never write to Form1.
 #pragma once
 
 #include <array>
@@ -46,12 +47,15 @@ struct PlayerState {
     std::array<SlotSet, kCellCount> notes{};
     std::bitset<kCellCount> given;  // the cells the last laid-out board filled
     int cursor = 0;                 // the cell the keyboard stands on
-    bool boardFocus = false;        // the board holds the keyboard focus
+    bool windowActive = false;      // the window is the active one: the cursor and its lines show
     int flashCell = -1;             // the cell of the last miss while its flash lasts
     std::optional<std::int64_t> flashStartMs;
     int boardsLaidOut = 0;
     // The board is hidden and the clock held until the player comes back.
     bool paused = false;
+    // How far the flash across a board just finished has run, in diagonals from the top left
+    // corner; -1 when none runs.
+    int waveStep = -1;
 };
 
 // What the form says at one moment, seen with the player's state: computed afresh each time it
@@ -59,19 +63,30 @@ struct PlayerState {
 struct Derived {
     std::optional<int> chosenSlot;  // the palette slot whose colour the selection display shows
     // The tenth miss, or a laid-out board with no empty cell left: play has ended until a new
-    // game. The unfilled cells of an ended board are veiled.
+    // game. Of an ended board only the kanji stay in sight, with no play marks: no chosen
+    // kanji's frames, no cursor or its lines.
     bool ended = false;
+    bool finished = false;  // ended with no empty cell left
     std::array<Progress, 9> progress{};
-    std::bitset<kCellCount> highlighted;         // the cell holds the chosen kanji
+    std::optional<int> framedSlot;        // the chosen palette tile, framed while play goes on
+    std::bitset<kCellCount> highlighted;  // the cell holds the chosen kanji
     std::bitset<kCellCount> overlayHighlighted;  // the answer over the cell does
+    // The unfilled cells of a board ended by the tenth miss.
     std::bitset<kCellCount> veiled;
-    // While the board holds the keyboard, the empty cells in the cursor's row, column and block,
-    // unless play has ended.
+    // While the window is active and play goes on: the cursor, and every other cell of its row,
+    // column and block, filled or not.
+    bool cursorShown = false;
     std::bitset<kCellCount> tinted;
     std::array<CellPointer, kCellCount> pointer{};
+    // For each cell, its notes whose kanji already stands in the cell's row, column or block.
+    std::array<SlotSet, kCellCount> noteConflicts{};
+    // The cells the flash across a finished board lights now.
+    std::bitset<kCellCount> waveLit;
 };
 
 std::optional<int> ChosenSlot(const Form1& form);
+// A laid-out board with no empty cell left.
+bool Finished(const Form1& form);
 bool Ended(const Form1& form);
 Progress SlotProgress(const Form1& form, int slot);
 Derived Derive(const Form1& form, const PlayerState& player);
@@ -82,6 +97,10 @@ public:
     // more than three begin in any second.
     static constexpr int kFlashMs = 500;
     static constexpr int kFlashGapMs = 334;
+    // The flash across a finished board lights two diagonals at a time and moves on one
+    // diagonal a step: the seventeen diagonals and the last one's fading take under a second.
+    static constexpr int kWaveStepMs = 45;
+    static constexpr int kWaveSteps = 18;
 
     // Milliseconds on a monotonic clock, to pace the flashes.
     using Clock = std::function<std::int64_t()>;
@@ -97,8 +116,10 @@ public:
 
     // The player's own acts.
     void MoveCursor(int cell) { player_.cursor = cell; }
-    void SetBoardFocus(bool focused) { player_.boardFocus = focused; }
+    void SetWindowActive(bool active) { player_.windowActive = active; }
     void EndFlash() { player_.flashCell = -1; }
+    // Moves the flash across a finished board on by one step; says whether it still runs.
+    bool AdvanceWave();
     // A note is toggled only on an empty cell of a board in play; says whether anything changed.
     bool ToggleNote(int cell, int slot);
     // The pause holds a running clock only; says whether this paused the game.
@@ -121,6 +142,7 @@ private:
     // The form as it was when the event being delivered began.
     std::bitset<kCellCount> emptyBefore_;
     std::int16_t missesBefore_ = 0;
+    bool finishedBefore_ = false;
     std::bitset<kCellCount> cellsWritten_;
 };
 

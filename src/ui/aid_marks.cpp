@@ -20,12 +20,15 @@ void AidMarks::Apply(const Form1& form, const aids::Derived& derived,
     }
     for (int i = 0; i < kCellCount; ++i) {
         TileMarks m;
+        m.cursor = derived.cursorShown && i == player.cursor;
         m.highlight = derived.highlighted[i];
         m.flash = i == player.flashCell;
         m.given = player.given[i];
         m.veil = derived.veiled[i];
-        m.tint = derived.tinted[i] && i != player.cursor;
+        m.wave = derived.waveLit[i];
+        m.tint = derived.tinted[i];
         m.notes = player.notes[i];
+        m.conflicts = derived.noteConflicts[i];
         widgets.cells[i]->SetMarks(m);
         TileMarks o;
         o.highlight = derived.overlayHighlighted[i];
@@ -34,7 +37,7 @@ void AidMarks::Apply(const Form1& form, const aids::Derived& derived,
     for (int k = 0; k < 9; ++k) {
         TileMarks m;
         m.done = derived.progress[k].Done();
-        m.chosen = derived.chosenSlot == k;
+        m.chosen = derived.framedSlot == k;
         widgets.palette[k]->SetMarks(m);
     }
 }

@@ -3,94 +3,195 @@
 
 #include <QPainterPath>
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <tuple>
 
 #include "appearance.h"
 
 namespace jikaban::ui {
 namespace {
 
-// Widths and sizes at 100 %, in pixels.
-constexpr double kRingWidth = 3.0;
-constexpr double kFocusBand = 2.0;    // each of the focus ring's two bands
-constexpr double kFocusInset = 4.0;   // inside the highlight ring, which it never hides
-constexpr double kGivenCorner = 9.0;  // legs of the given cell's corner mark
-constexpr double kDoneBadge = 15.0;   // diameter of the "all placed" badge
-constexpr double kNoteFontMin = 9.0;  // below this a note's kanji cannot be read: colour only
+// Sizes at 100 %, in pixels of a 41-pixel tile; every mark scales with its tile.
+constexpr double kBandDark = 2.0;    // the edge band's outer, dark part
+constexpr double kBandLight = 1.0;   // and its inner, light one
+constexpr double kCornerLeg = 11.0;  // how far the cursor's corners reach along each side
+constexpr double kGivenLeg = 12.0;   // legs of the given cell's corner
+constexpr double kChosenDark = 4.0;  // the chosen palette tile's heavier frame
+constexpr double kChosenLight = 2.0;
+constexpr double kDoneBadge = 13.0;  // diameter of the "all placed" badge
+constexpr double kOverlap = 1.0;     // neighbours and bars cover a tile's last column and row
+constexpr int kNoteFontMin = 6;      // below this many pixels a note's kanji is left out
 
 const QColor kDark(0, 0, 0);
 const QColor kLight(255, 255, 255);
+const QColor kTintBlue(30, 80, 220);
+// An empty cell's grey under the tint's blue, as one colour: a wash would cost a blend per pixel.
+const QColor kTintedEmpty(135, 150, 203);
+const QColor kWaveGold(255, 200, 0);
 
-void DrawRing(QPainter& p, const QRectF& r, const QColor& colour, double width,
-              Qt::PenStyle style = Qt::SolidLine) {
-    QPen pen(colour, width, style);
-    pen.setJoinStyle(Qt::MiterJoin);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    const double inset = width / 2;
-    p.drawRect(r.adjusted(inset, inset, -inset, -inset));
+// A length at a scale in whole pixels: never less than one for a mark's main line, and none for
+// a secondary one that would be thinner than three quarters of a pixel.
+int Px(double atFull, double scale) {
+    return std::max(1, static_cast<int>(std::lround(atFull * scale)));
+}
+int Secondary(double atFull, double scale) {
+    return static_cast<int>(std::floor(atFull * scale + 0.25));
 }
 
-QRectF Inset(const QRectF& r, double by) {
-    return r.adjusted(by, by, -by, -by);
+// The part of a tile its neighbours leave in sight.
+QRect Visible(const QRect& tile, double scale) {
+    const int overlap = static_cast<int>(std::lround(kOverlap * scale));
+    return tile.adjusted(0, 0, -overlap, -overlap);
 }
 
-void PaintNotes(QPainter& p, const QRectF& area, aids::SlotSet notes, double unit,
-                const NoteLegend& legend) {
-    // Slot k sits at row k / 3, column k % 3 of a 3 × 3 grid inside the border.
-    const QRectF grid = Inset(area, 1.5 * unit);
-    const double step = grid.width() / 3;
-    const double gap = unit;
-    QFont font(QString::fromLatin1(kSubstituteFamily));
-    const double fontPx = std::floor((step - gap) * 0.9);
-    font.setPixelSize(static_cast<int>(fontPx));
-    p.setFont(font);
-    for (int k = 0; k < 9; ++k) {
-        if ((notes & (1u << k)) == 0) {
+// The edge band: its dark and light widths, never more than a sixth of the tile each.
+struct Band {
+    int dark;
+    int light;
+    int Whole() const { return dark + light; }
+};
+Band EdgeBand(const QRect& visible, double scale) {
+    const int most = std::max(1, visible.width() / 6);
+    return {std::min(most, Px(kBandDark, scale)), std::min(most, Secondary(kBandLight, scale))};
+}
+
+// A frame `width` thick inside `r`, from filled whole-pixel bands: a stroked pen, or a fraction
+// of a pixel, costs several times as much per tile.
+void FillFrame(QPainter& p, const QRect& r, int width, const QColor& colour) {
+    if (width <= 0) {
+        return;
+    }
+    p.fillRect(QRect(r.left(), r.top(), r.width(), width), colour);
+    p.fillRect(QRect(r.left(), r.bottom() - width + 1, r.width(), width), colour);
+    p.fillRect(QRect(r.left(), r.top() + width, width, r.height() - 2 * width), colour);
+    p.fillRect(QRect(r.right() - width + 1, r.top() + width, width, r.height() - 2 * width),
+               colour);
+}
+
+// The whole edge band in two tones, the outer one outside.
+void FillBand(QPainter& p, const QRect& visible, const Band& band, const QColor& outer,
+              const QColor& inner) {
+    FillFrame(p, visible, band.dark, outer);
+    FillFrame(p, visible.adjusted(band.dark, band.dark, -band.dark, -band.dark), band.light, inner);
+}
+
+// The band's four corner pieces, `leg` long along each side, or the four side pieces between
+// them.
+void FillBandPieces(QPainter& p, const QRect& visible, const Band& band, int leg, bool corners,
+                    const QColor& outer, const QColor& inner) {
+    const std::array<std::tuple<int, int, QColor>, 2> tones{
+        std::tuple{0, band.dark, outer}, std::tuple{band.dark, band.light, inner}};
+    for (const auto& [depth, w, colour] : tones) {
+        if (w <= 0) {
             continue;
         }
-        const QRectF patch(grid.left() + (k % 3) * step + gap / 2,
-                           grid.top() + (k / 3) * step + gap / 2, step - gap, step - gap);
-        p.fillRect(patch, legend.colours[k]);
-        if (fontPx >= kNoteFontMin && !legend.kanji[k].isEmpty()) {
-            p.setPen(InkOn(legend.colours[k]));
-            p.drawText(patch, Qt::AlignCenter, legend.kanji[k]);
+        const QRect f = visible.adjusted(depth, depth, -depth, -depth);
+        const int l = leg - depth;  // both tones end where the legs end
+        const int right = f.right() + 1, bottom = f.bottom() + 1;
+        if (corners) {
+            for (const QPoint& c : {f.topLeft(), QPoint(right - l, f.top()),
+                                    QPoint(f.left(), bottom - w), QPoint(right - l, bottom - w)}) {
+                p.fillRect(QRect(c, QSize(l, w)), colour);
+            }
+            for (const QPoint& c : {QPoint(f.left(), f.top() + w), QPoint(right - w, f.top() + w),
+                                    QPoint(f.left(), bottom - l), QPoint(right - w, bottom - l)}) {
+                p.fillRect(QRect(c, QSize(w, l - w)), colour);
+            }
+        } else {
+            const int across = f.width() - 2 * l, down = f.height() - 2 * l;
+            p.fillRect(QRect(f.left() + l, f.top(), across, w), colour);
+            p.fillRect(QRect(f.left() + l, bottom - w, across, w), colour);
+            p.fillRect(QRect(f.left(), f.top() + l, w, down), colour);
+            p.fillRect(QRect(right - w, f.top() + l, w, down), colour);
         }
     }
 }
 
-void PaintGivenCorner(QPainter& p, const QRectF& area, double unit) {
-    // A folded corner, dark with a light edge: it reads on every tile colour.
-    const double leg = kGivenCorner * unit;
-    QPainterPath corner;
-    corner.moveTo(area.right() - leg, area.top());
-    corner.lineTo(area.right(), area.top());
-    corner.lineTo(area.right(), area.top() + leg);
-    corner.closeSubpath();
+QRect NotesArea(const QRect& tile, double scale) {
+    const QRect visible = Visible(tile, scale);
+    const int band = EdgeBand(visible, scale).Whole();
+    return visible.adjusted(band, band, -band, -band);
+}
+
+int NoteColumns(int count) {
+    return count <= 1 ? 1 : count <= 4 ? 2 : 3;
+}
+
+// Notes in slot order, one large, up to four in a 2 × 2 grid, more in 3 × 3, in black on the
+// cell; a note whose kanji already stands in the cell's lines is red and struck through.
+void PaintNotes(QPainter& p, const QRect& tile, const TileMarks& marks, double scale,
+                const NoteLegend& legend) {
+    const int count = std::popcount(static_cast<unsigned>(marks.notes));
+    const int px = NoteFontPixels(tile, count, scale);
+    if (px < kNoteFontMin) {
+        return;  // a few pixels of ink would read as a smudge, not a kanji
+    }
+    const QRectF area = NotesArea(tile, scale);
+    const int columns = NoteColumns(count);
+    const int rows = (count + columns - 1) / columns;
+    const double step = std::min(area.width(), area.height()) / columns;
+    const QPointF origin(area.left(), area.center().y() - rows * step / 2);
+    QFont font(QString::fromLatin1(kSubstituteFamily));
+    font.setPixelSize(px);
+    p.setFont(font);
+    const double strike = std::max(1.0, scale);
+    int n = 0;
+    for (int k = 0; k < 9; ++k) {
+        if ((marks.notes & (1u << k)) == 0) {
+            continue;
+        }
+        const QRectF box(origin.x() + (n % columns) * step, origin.y() + (n / columns) * step, step,
+                         step);
+        ++n;
+        const bool conflict = (marks.conflicts & (1u << k)) != 0;
+        p.setPen(conflict ? MissRed() : kDark);
+        p.drawText(box, Qt::AlignCenter, legend.kanji[k]);
+        if (conflict) {
+            // Struck through on the slant, where no stroke of a kanji runs.
+            p.setPen(QPen(MissRed(), strike));
+            p.setRenderHint(QPainter::Antialiasing, true);
+            const double in = step / 8;
+            p.drawLine(box.bottomLeft() + QPointF(in, -in), box.topRight() + QPointF(-in, in));
+            p.setRenderHint(QPainter::Antialiasing, false);
+        }
+    }
+}
+
+// A corner folded over at the top right, inside the edge band: the ink's opposite edged with
+// ink, so that it reads on every tile colour and the strokes it lies under still show.
+void PaintGivenCorner(QPainter& p, const QRect& visible, double scale, const QColor& ink) {
+    const int band = EdgeBand(visible, scale).Whole();
+    const double leg = std::min(Px(kGivenLeg, scale), visible.width() / 4);
+    const QPointF corner(visible.right() + 1 - band, visible.top() + band);
+    const double edge = std::max(0.5, 1.7 * scale);
+    const std::array<std::pair<double, QColor>, 2> layers{
+        std::pair{leg, ink}, std::pair{leg - edge * 1.42, ink == kDark ? kLight : kDark}};
     p.setRenderHint(QPainter::Antialiasing, true);
-    p.fillPath(corner, kDark);
-    p.setPen(QPen(kLight, unit));
-    p.drawLine(QPointF(area.right() - leg, area.top()), QPointF(area.right(), area.top() + leg));
+    for (const auto& [l, colour] : layers) {
+        if (l <= 0) {
+            continue;
+        }
+        QPainterPath fold;
+        fold.moveTo(corner.x() - l, corner.y());
+        fold.lineTo(corner);
+        fold.lineTo(corner.x(), corner.y() + l);
+        fold.closeSubpath();
+        p.fillPath(fold, colour);
+    }
     p.setRenderHint(QPainter::Antialiasing, false);
 }
 
-void PaintDoneBadge(QPainter& p, const QRectF& area, double unit) {
-    // A tick in a light disc at the bottom right corner.
-    const double d = kDoneBadge * unit;
-    const QRectF disc(area.right() - d - unit, area.bottom() - d - unit, d, d);
+void PaintVeil(QPainter& p, const QRect& visible, double scale) {
+    // Dark, crossed out in red: a cell the tenth miss left unfilled.
+    p.fillRect(visible, QColor(60, 60, 68));
+    const int inset = 2 * EdgeBand(visible, scale).Whole();
     p.setRenderHint(QPainter::Antialiasing, true);
-    p.setPen(QPen(kDark, unit));
-    p.setBrush(kLight);
-    p.drawEllipse(disc);
-    QPen tick(kDark, 2.2 * unit);
-    tick.setCapStyle(Qt::RoundCap);
-    tick.setJoinStyle(Qt::RoundJoin);
-    p.setPen(tick);
-    p.setBrush(Qt::NoBrush);
-    const QPointF a(disc.left() + d * 0.25, disc.top() + d * 0.52);
-    const QPointF b(disc.left() + d * 0.43, disc.top() + d * 0.70);
-    const QPointF c(disc.left() + d * 0.76, disc.top() + d * 0.30);
-    p.drawPolyline(std::array{a, b, c}.data(), 3);
+    p.setPen(QPen(MissRed(), Px(kBandDark, scale), Qt::SolidLine, Qt::FlatCap));
+    const QRectF x = QRectF(visible).adjusted(inset, inset, -inset, -inset);
+    p.drawLine(x.topLeft(), x.bottomRight());
+    p.drawLine(x.topRight(), x.bottomLeft());
     p.setRenderHint(QPainter::Antialiasing, false);
 }
 
@@ -100,51 +201,95 @@ QColor MissRed() {
     return {230, 0, 0};
 }
 
-void PaintFocusRing(QPainter& p, const QRectF& area, double scale) {
-    const double band = kFocusBand * std::max(1.0, scale);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    DrawRing(p, area, kDark, band);
-    DrawRing(p, Inset(area, band), kLight, band);
+int NoteFontPixels(const QRect& tile, int count, double scale) {
+    const QRect area = NotesArea(tile, scale);
+    return std::min(area.width(), area.height()) / NoteColumns(count);
 }
 
-void PaintMarks(QPainter& p, const QRectF& area, const TileMarks& marks, bool focus, double scale,
-                const NoteLegend& legend) {
+void PaintDoneBadge(QPainter& p, const QRect& area, double scale) {
+    // A tick in a light disc at the bottom right, inside the chosen tile's frame.
+    const QRect visible = Visible(area, scale);
+    const double d = std::min(Px(kDoneBadge, scale), visible.width() / 3);
+    // Clear of the chosen frame by its outline's smoothing too.
+    const double inset = Px(kChosenDark, scale) + Secondary(kChosenLight, scale) + 1;
+    const QRectF disc(visible.right() + 1 - inset - d, visible.bottom() + 1 - inset - d, d, d);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(kDark, std::max(0.5, scale)));
+    p.setBrush(kLight);
+    p.drawEllipse(disc);
+    QPen tick(kDark, std::max(0.5, 2 * scale));
+    tick.setCapStyle(Qt::RoundCap);
+    tick.setJoinStyle(Qt::RoundJoin);
+    p.setPen(tick);
+    p.setBrush(Qt::NoBrush);
+    const std::array points{QPointF(disc.left() + d * 0.25, disc.top() + d * 0.52),
+                            QPointF(disc.left() + d * 0.43, disc.top() + d * 0.70),
+                            QPointF(disc.left() + d * 0.76, disc.top() + d * 0.30)};
+    p.drawPolyline(points.data(), 3);
     p.setRenderHint(QPainter::Antialiasing, false);
-    const double unit = std::max(1.0, scale);
-    if (marks.tint) {
-        p.fillRect(area, QColor(90, 120, 230, 36));
-    }
-    if (marks.notes != 0) {
-        PaintNotes(p, area, marks.notes, unit, legend);
-    }
+}
+
+void PaintFocusRing(QPainter& p, const QRect& area, double scale) {
+    const int band = Px(2, scale);
+    FillFrame(p, area, band, kDark);
+    FillFrame(p, area.adjusted(band, band, -band, -band), band, kLight);
+}
+
+void PaintMarks(QPainter& p, const QRect& area, const TileMarks& marks, double scale,
+                const NoteLegend& legend, const QColor& ink) {
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QRect visible = Visible(area, scale);
+    // The grid line every tile draws along its top and left: its neighbours cover the others.
+    const int hair = std::max(1, static_cast<int>(scale));
+    const QColor grid(96, 96, 96);
+    p.fillRect(QRect(area.left(), area.top(), area.width(), hair), grid);
+    p.fillRect(QRect(area.left(), area.top() + hair, hair, area.height() - hair), grid);
     if (marks.veil) {
-        p.fillRect(area, QColor(255, 255, 255, 150));
+        PaintVeil(p, visible, scale);
+        return;
     }
-    if (marks.given) {
-        PaintGivenCorner(p, area, unit);
+    const Band band = EdgeBand(visible, scale);
+    if (marks.tint && !ink.isValid()) {
+        p.fillRect(visible, kTintedEmpty);
     }
-    DrawRing(p, area, QColor(64, 64, 64, 150), std::max(1.0, std::floor(scale)));
-    if (marks.done) {
-        PaintDoneBadge(p, area, unit);
-    }
-    if (marks.chosen) {
-        // Heavier than the highlight on the cells, and on the palette only.
-        DrawRing(p, area, kDark, 4 * unit);
-        DrawRing(p, Inset(area, 4 * unit), kLight, 2 * unit);
-    }
-    if (marks.highlight) {
-        // Black outside, white inside: it reads on every tile colour.
-        DrawRing(p, area, kDark, kRingWidth * unit);
-        DrawRing(p, Inset(area, kRingWidth * unit), kLight, unit);
+    if (marks.wave) {
+        p.fillRect(visible, QColor(255, 255, 255, 170));
+        FillBand(p, visible, band, kWaveGold, kWaveGold);
     }
     if (marks.flash) {
-        QColor veil = MissRed();
-        veil.setAlpha(150);
-        p.fillRect(area, veil);
-        DrawRing(p, area, MissRed(), kRingWidth * unit);
+        QColor red = MissRed();
+        red.setAlpha(150);
+        p.fillRect(visible, red);
+        FillBand(p, visible, band, MissRed(), MissRed());
+    } else if (marks.tint && !marks.highlight) {
+        // A cursor's line: the whole band (the cursor itself is never tinted).
+        FillBand(p, visible, band, kTintBlue, kLight);
+    } else {
+        // The band's sides hold the chosen kanji's frame, its corners the cursor (light outside
+        // where the frame is dark, so that the two read apart where they meet) or the cursor's
+        // line.
+        const int leg = std::min(Px(kCornerLeg, scale), visible.width() / 3);
+        if (marks.highlight) {
+            FillBandPieces(p, visible, band, leg, false, kDark, kLight);
+        }
+        if (marks.cursor) {
+            FillBandPieces(p, visible, band, leg, true, kLight, kDark);
+        } else if (marks.tint) {
+            FillBandPieces(p, visible, band, leg, true, kTintBlue, kLight);
+        }
     }
-    if (focus) {
-        PaintFocusRing(p, Inset(area, kFocusInset * unit), scale);
+    if (marks.notes != 0) {
+        PaintNotes(p, area, marks, scale, legend);
+    }
+    if (marks.given) {
+        PaintGivenCorner(p, visible, scale, ink.isValid() ? ink : kDark);
+    }
+    if (marks.chosen) {
+        // Heavier than any cell's marks, and on the palette only.
+        const int dark = Px(kChosenDark, scale);
+        FillFrame(p, visible, dark, kDark);
+        FillFrame(p, visible.adjusted(dark, dark, -dark, -dark), Secondary(kChosenLight, scale),
+                  kLight);
     }
 }
 

@@ -1,9 +1,10 @@
-// The player aids drawn on a tile: notes, rings, badges, veil, tint, flash and the focus ring.
+// The player aids drawn on a tile: notes, frames, corners, badges, veil, tint, flashes and the
+// focus ring.
 #pragma once
 
 #include <QColor>
 #include <QPainter>
-#include <QRectF>
+#include <QRect>
 #include <QString>
 #include <array>
 
@@ -14,17 +15,23 @@ namespace jikaban::ui {
 // The red of a miss, on its cell and on the miss count.
 QColor MissRed();
 
-// What a tile shows besides its colour and picture. Rings keep to the tile's edge, badges to its
-// corners; notes fill an empty cell, and the veil, tint and flash lie over the whole tile.
+// What a tile shows besides its colour and picture, each mark in a place of its own so that no
+// two stack: the edge band's corners hold the cursor, its sides the chosen kanji's frame (or the
+// cursor's lines), the given corner sits inside the band at the top right, notes fill what the
+// band encloses, and washes lie under them. The tile's kanji is drawn after its marks, so no
+// mark covers a stroke.
 struct TileMarks {
+    bool cursor = false;     // the cell the keyboard stands on
     bool highlight = false;  // a cell or overlay holding the chosen kanji
     bool chosen = false;     // the palette tile of the chosen kanji
     bool done = false;       // a palette kanji with every one placed
     bool flash = false;      // the cell of a miss, briefly
     bool given = false;      // a cell the problem filled
-    bool veil = false;       // an unfilled cell of an ended board
-    bool tint = false;       // an empty cell in the keyboard cursor's row, column or block
+    bool veil = false;       // an unfilled cell of a board ended by the tenth miss
+    bool wave = false;       // lit by the flash running across a finished board
+    bool tint = false;       // a cell in the keyboard cursor's row, column or block
     aids::SlotSet notes = 0;
+    aids::SlotSet conflicts = 0;  // notes whose kanji already stands in the cell's lines
     friend bool operator==(const TileMarks&, const TileMarks&) = default;
 };
 
@@ -34,12 +41,20 @@ struct NoteLegend {
     std::array<QString, 9> kanji;
 };
 
-// Draws a tile's marks, and its focus ring when it has focus, over `area` at a scale.
-void PaintMarks(QPainter& p, const QRectF& area, const TileMarks& marks, bool focus, double scale,
-                const NoteLegend& legend);
+// Draws a tile's marks over `area` at a scale, before its kanji: `ink` is the colour the kanji
+// is drawn in, invalid on a tile without one.
+void PaintMarks(QPainter& p, const QRect& area, const TileMarks& marks, double scale,
+                const NoteLegend& legend, const QColor& ink);
+
+// The "all placed" badge of a palette tile, drawn over its kanji: the one mark with no room
+// beside the strokes, and on the palette only.
+void PaintDoneBadge(QPainter& p, const QRect& area, double scale);
+
+// The pixel size of the notes' kanji on a tile holding `count` notes.
+int NoteFontPixels(const QRect& tile, int count, double scale);
 
 // The two-tone focus ring, inside `area`'s edge: a dark and a light band, so that one of them
 // stands out against any colour around it.
-void PaintFocusRing(QPainter& p, const QRectF& area, double scale);
+void PaintFocusRing(QPainter& p, const QRect& area, double scale);
 
 }  // namespace jikaban::ui

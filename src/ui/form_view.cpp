@@ -24,7 +24,7 @@ FormView::FormView(Form1& form, QWidget* parent)
       aids_(form, [this] { return since_.elapsed(); }),
       widgets_(BuildWindow(form, cache_, *this, [this](ControlId id) { ButtonClicked(id); })),
       focusRing_(new FocusRing(*this)),
-      veil_(new PauseVeil(aidMarks_.Legend(), *this, [this] { Resume(); })),
+      veil_(new PauseVeil(*this, [this] { Resume(); })),
       clock_(form) {
     setWindowTitle(FromUtf8(form_.Caption()));
     setAutoFillBackground(false);
@@ -34,6 +34,8 @@ FormView::FormView(Form1& form, QWidget* parent)
     flash_.setSingleShot(true);
     flash_.setInterval(kFlashMs);
     connect(&flash_, &QTimer::timeout, this, &FormView::EndFlash);
+    wave_.setInterval(aids::Aids::kWaveStepMs);
+    connect(&wave_, &QTimer::timeout, this, &FormView::AdvanceWave);
     clock_.Sync();
     since_.start();
     // After the aids, which have followed the form by the time the view is told.
@@ -41,11 +43,6 @@ FormView::FormView(Form1& form, QWidget* parent)
     for (PictureBoxWidget* cell : widgets_.cells) {
         cell->SetNoteLegend(&aidMarks_.Legend());
     }
-    // The cursor's lines are tinted only while the board holds the keyboard.
-    connect(qApp, &QApplication::focusChanged, this, [this] {
-        const InputScope scope(*this);
-        aids_.SetBoardFocus(FocusedCell() >= 0);
-    });
     resize(DesignSize());
     setMinimumSize(MinimumClientSize(1.0));
     Relayout();
@@ -53,8 +50,6 @@ FormView::FormView(Form1& form, QWidget* parent)
 }
 
 FormView::~FormView() {
-    // Closing the window moves the focus once more, after the aids are gone.
-    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     form_.RemoveWatcher(this);
     form_.SetListener(nullptr);
 }
@@ -149,7 +144,6 @@ void FormView::MoveCellFocus(int index) {
     aids_.MoveCursor(index);
     widgets_.cells[index]->setFocusPolicy(Qt::StrongFocus);
     widgets_.cells[index]->setFocus(Qt::OtherFocusReason);
-    aids_.SetBoardFocus(FocusedCell() >= 0);
 }
 
 void FormView::OpenHelp() {
@@ -223,6 +217,12 @@ void FormView::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange && isMinimized()) {
         Pause();
     }
+    // The cursor and its lines show whenever the window is the active one, wherever its
+    // keyboard focus is: after 「解答を見る」 too.
+    if (event->type() == QEvent::ActivationChange) {
+        const InputScope scope(*this);
+        aids_.SetWindowActive(isActiveWindow());
+    }
     QWidget::changeEvent(event);
 }
 
@@ -259,6 +259,13 @@ void FormView::EndFlash() {
     aids_.EndFlash();
 }
 
+void FormView::AdvanceWave() {
+    const InputScope scope(*this);
+    if (!aids_.AdvanceWave()) {
+        wave_.stop();
+    }
+}
+
 void FormView::Settled() {
     // Inside an input event the scope shows the aids when it ends; otherwise this does.
     const InputScope scope(*this);
@@ -286,6 +293,9 @@ void FormView::ShowAids() {
     if (player.flashCell >= 0 && player.flashStartMs != flashShown_) {
         flashShown_ = player.flashStartMs;
         flash_.start();
+    }
+    if (player.waveStep >= 0 && !wave_.isActive()) {
+        wave_.start();
     }
 }
 

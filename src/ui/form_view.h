@@ -63,6 +63,9 @@ public:
     GameClock& Clock() { return clock_; }
     // Ends the miss flash now (what the flash timer does when it fires).
     void EndFlash();
+    // The flash across a finished board moves on one step at each tick of its timer.
+    const QTimer& WaveTimer() const { return wave_; }
+    void AdvanceWave();
 
     // Tooltip of a palette slot: its kanji, readings, and how many are still to be placed.
     QString PaletteToolTip(int slot) const;
@@ -75,12 +78,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -133,6 +136,7 @@ private:
 
     GameClock clock_;
     QTimer flash_;
+    QTimer wave_;
     std::optional<std::int64_t> flashShown_;  // the start of the last flash the timer was set for
     int inputDepth_ = 0;
 };

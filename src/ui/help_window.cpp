@@ -39,18 +39,15 @@ int Scaled(int pixels, double scale) {
 
 // Each mark the board can show, beside what it means. Notes show slots 0 and 4.
 const std::array<HelpMark, 9> kMarks{{
-    {0, {.given = true}, false, "問題に最初から入っている漢字"},
-    {1, {.highlight = true}, false, "選んでいる漢字が入っているマス"},
-    {1, {.chosen = true}, false, "選んでいる漢字の札（下の９枚）"},
-    {2, {.done = true}, false, "全部置き終わった漢字の札"},
-    {-1, {}, true, "カーソル：キーボードで置くマス"},
-    {-1, {.tint = true}, false, "カーソルと同じ行・列・ブロック"},
-    {-1,
-     {.notes = (1u << 0) | (1u << 4)},
-     false,
-     "メモ（右クリックか Ctrl+1～9）。お手つきになりません"},
-    {-1, {.flash = true}, false, "お手つきしたマス（少しの間だけ赤くなります）"},
-    {-1, {.veil = true}, false, "終わった盤の空いたマス"},
+    {0, {.given = true}, "問題に最初から入っている漢字"},
+    {1, {.highlight = true}, "選んでいる漢字が入っているマス"},
+    {1, {.chosen = true}, "選んでいる漢字の札（下の９枚）"},
+    {2, {.done = true}, "全部置き終わった漢字の札"},
+    {-1, {.cursor = true}, "カーソル：キーボードで置くマス"},
+    {-1, {.tint = true}, "カーソルと同じ行・列・ブロック"},
+    {-1, {.notes = (1u << 0) | (1u << 4)}, "メモ（右クリックか Ctrl+1～9）。お手つきになりません"},
+    {-1, {.flash = true}, "お手つきしたマス（少しの間だけ赤くなります）"},
+    {-1, {.veil = true}, "終わった盤の空いたマス"},
 }};
 
 class MarkSample : public QWidget {
@@ -77,13 +74,18 @@ protected:
         const PictureBox* box = tile_.slot >= 0 ? &form_.Picture2[tile_.slot] : nullptr;
         const QColor back = box != nullptr ? ToQColor(box->BackColor()) : ToQColor(EmptyCellColour);
         p.fillRect(rect(), back);
-        if (box != nullptr && box->Picture().IsGlyph()) {
+        // In the board's order: the marks under the kanji, the badge over it.
+        const bool glyph = box != nullptr && box->Picture().IsGlyph();
+        PaintMarks(p, rect(), tile_.marks, scale_, legend_, glyph ? InkOn(back) : QColor());
+        if (glyph) {
             p.setRenderHint(QPainter::SmoothPixmapTransform);
             const double ratio = p.deviceTransform().m11();
             const QImage& ink = cache_.Ink(box->Picture(), InkOn(back), scale_ * ratio);
             p.drawImage(QRectF(0, 0, ink.width() / ratio, ink.height() / ratio), ink);
         }
-        PaintMarks(p, rect(), tile_.marks, tile_.focus, scale_, legend_);
+        if (tile_.marks.done) {
+            PaintDoneBadge(p, rect(), scale_);
+        }
     }
 
 private:

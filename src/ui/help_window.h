@@ -22,7 +22,6 @@ namespace jikaban::ui {
 struct HelpMark {
     int slot;  // the palette slot whose kanji the tile shows, or -1 for an empty cell
     TileMarks marks;
-    bool focus;  // the keyboard cursor's ring
     const char* words;
 };
 // Every mark the help lists, in its order.

@@ -37,8 +37,8 @@ bool IsModifier(int key) {
 
 }  // namespace
 
-PauseVeil::PauseVeil(const NoteLegend& legend, QWidget& view, std::function<void()> resume)
-    : QWidget(&view), legend_(legend), view_(view), resume_(std::move(resume)) {
+PauseVeil::PauseVeil(QWidget& view, std::function<void()> resume)
+    : QWidget(&view), view_(view), resume_(std::move(resume)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
     // A click on the veil only lifts it: nothing under it may show the shape of a placement.
@@ -161,9 +161,10 @@ bool PauseVeil::eventFilter(QObject* watched, QEvent* event) {
 
 void PauseVeil::paintEvent(QPaintEvent* /*event*/) {
     QPainter p(this);
-    // An empty cell the size of the board under the ended board's veil: the board's own veil.
+    // An empty cell the size of the board under a light veil: quiet, unlike the dark, crossed
+    // out cells the tenth miss leaves.
     p.fillRect(rect(), ToQColor(EmptyCellColour));
-    PaintMarks(p, rect(), TileMarks{.veil = true}, false, scale_, legend_);
+    p.fillRect(rect(), QColor(255, 255, 255, 150));
     QFont big(QString::fromLatin1(kSubstituteFamily));
     big.setPixelSize(std::max(1, static_cast<int>(32 * scale_)));
     big.setBold(true);

@@ -15,8 +15,8 @@ class PauseVeil : public QWidget {
     Q_OBJECT
 public:
     // Hidden until it covers the board. `resume` is called for the key or click that ends the
-    // pause; the legend must outlive the veil.
-    PauseVeil(const NoteLegend& legend, QWidget& view, std::function<void()> resume);
+    // pause.
+    PauseVeil(QWidget& view, std::function<void()> resume);
     ~PauseVeil() override;
 
     // The board's cells and bars in designed twips: what the veil covers.
@@ -39,7 +39,6 @@ private:
     bool InOurWindow(QObject* watched) const;
     void Watch(bool on);
 
-    const NoteLegend& legend_;
     QWidget& view_;
     std::function<void()> resume_;
     double scale_ = 1.0;

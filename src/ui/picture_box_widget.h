@@ -1,4 +1,4 @@
-// The real widget for a picture box: its colour, its picture, and the aids along a tile's edge.
+// The real widget for a picture box: its colour, its picture, and the aids' marks on a tile.
 #pragma once
 
 #include <QWidget>
@@ -25,8 +25,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     const PictureBox& box_;

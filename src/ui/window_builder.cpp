@@ -134,6 +134,12 @@ ControlWidgets BuildWindow(Form1& form, PictureCache& cache, QWidget& view,
     for (Ctl b : {Ctl::Command1, Ctl::Command2, Ctl::Command3, Ctl::Command4}) {
         SyncButton(*widgets.Button(b), *form.ButtonAt({b, 0}));
     }
+    // The cells on top of every other control: a cell repainting is clipped against the
+    // controls stacked above it, one by one, and they change together with the cursor's lines.
+    // Above the bars too, which then show between the blocks what the cells leave of them.
+    for (PictureBoxWidget* cell : widgets.cells) {
+        cell->raise();
+    }
     GiveCaptionsTheirRoom(widgets);
     SetTabOrder(widgets);
     return widgets;

@@ -95,6 +95,20 @@ private:
     QColor CellPixel(int cell, int x, int y) const {
         return view_->Cell(cell)->grab().toImage().pixelColor(x, y);
     }
+    // How many pixels of a part of an empty cell are drawn in ink, black or red, far from its grey.
+    int InkPixels(int cell, const QRect& part) const {
+        const QImage image = view_->Cell(cell)->grab().toImage();
+        int ink = 0;
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            for (int x = part.left(); x <= part.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                ink +=
+                    std::abs(c.red() - 192) + std::abs(c.green() - 192) + std::abs(c.blue() - 192) >
+                    200;
+            }
+        }
+        return ink;
+    }
 
 private Q_SLOTS:
     void initTestCase() { ui::InstallFontSubstitution(); }
@@ -477,12 +491,12 @@ private Q_SLOTS:
         }
         QVERIFY(view_->PaletteToolTip(0).contains(QStringLiteral("あと0個")));
         QVERIFY(view_->PaletteToolTip(1).startsWith(QStringLiteral("桜（さくら")));
-        // The ring keeps to the tile's edge: inside it, the tile and glyph are drawn untouched.
+        // The frame keeps to the tile's edge: inside it, the tile and glyph are drawn untouched.
         const QImage ringed = view_->Cell(1)->grab().toImage();
         ChooseSlot(1);
         const QImage plain = view_->Cell(1)->grab().toImage();
         QCOMPARE(ringed.pixelColor(1, 20), QColor(0, 0, 0));
-        QCOMPARE(ringed.pixelColor(3, 20), QColor(255, 255, 255));
+        QCOMPARE(ringed.pixelColor(2, 20), QColor(255, 255, 255));
         int changedInside = 0, changedEdge = 0;
         for (int y = 0; y < ringed.height(); ++y) {
             for (int x = 0; x < ringed.width(); ++x) {
@@ -653,9 +667,10 @@ private Q_SLOTS:
         RightClick(view_->Cell(0));  // a given takes no note
         QCOMPARE(aids.Player().notes[0], 0u);
         QCOMPARE(view_->Cell(2)->accessibleName(), QStringLiteral("1行3列 空き メモ 梅 藤"));
-        // Slot 0 in the top left of the cell's 3 × 3 grid, slot 5 at the right of its middle row.
-        QCOMPARE(CellPixel(2, 3, 3), PaletteColour(0));
-        QCOMPARE(CellPixel(2, 28, 15), PaletteColour(5));
+        // Two notes side by side across the cell's middle, each a kanji in ink.
+        QVERIFY(InkPixels(2, QRect(3, 12, 17, 17)) > 20);
+        QVERIFY(InkPixels(2, QRect(20, 12, 17, 17)) > 20);
+        QCOMPARE(InkPixels(2, QRect(3, 30, 34, 6)), 0);
         // Never a Click: no miss, no beep, no count, no cell changed.
         QCOMPARE(form_->MissCount, 0);
         QCOMPARE(view_->TextBoxFor(Ctl::Text2)->text(), QStringLiteral("0"));
@@ -792,31 +807,89 @@ private Q_SLOTS:
         const QImage chosen = view_->PaletteSlot(3)->grab().toImage();
         QCOMPARE(chosen.pixelColor(1, 20), QColor(0, 0, 0));
         QCOMPARE(chosen.pixelColor(5, 20), QColor(255, 255, 255));
-        // A given is marked in its top right corner, a placed kanji is not.
+        // A given is marked in its top right corner, inside the edge band, a placed kanji is not:
+        // on white ink the corner is dark.
         ChooseSlot(5);
         Click(view_->Cell(2));
-        ChooseSlot(7);  // neither cell ringed as holding the chosen kanji
-        const int right = view_->Cell(0)->width() - 2;
-        QCOMPARE(CellPixel(0, right, 1), QColor(0, 0, 0));
-        QCOMPARE(CellPixel(2, right, 1), PaletteColour(5));
-        // The cursor stands on cell 2: the empty cells of its row, column and block are tinted,
-        // plainly grey still; others are not.
+        ChooseSlot(7);  // neither cell framed as holding the chosen kanji
+        const int right = view_->Cell(0)->width() - 5;
+        QCOMPARE(CellPixel(0, right, 4), QColor(0, 0, 0));
+        QCOMPARE(CellPixel(2, right, 4), PaletteColour(5));
+        // The cursor stands on cell 2: the cells of its row, column and block are tinted, the
+        // empty ones washed clearly blue, the filled ones along their edge; others are not.
         const QColor tinted = CellPixel(4, 20, 20);
-        QVERIFY2(tinted != QColor(192, 192, 192) && std::abs(tinted.red() - 192) < 24 &&
-                     std::abs(tinted.blue() - 192) < 24,
-                 qPrintable(tinted.name()));
+        QVERIFY2(tinted.blue() - tinted.red() > 50, qPrintable(tinted.name()));
         QCOMPARE(CellPixel(20, 20, 20), tinted);  // same block
         QCOMPARE(CellPixel(13, 20, 20), QColor(192, 192, 192));
-        // Ten misses end the game: the unfilled cells are veiled until a new board.
+        QCOMPARE(CellPixel(0, 1, 20), QColor(30, 80, 220));  // a given in the cursor's row
+        QCOMPARE(CellPixel(14, 1, 20), PaletteColour(1));    // a given elsewhere
+        // The answer shown and hidden takes the keyboard off the board, not the lines.
+        Click(view_->ButtonFor(Ctl::Command2));
+        Click(view_->ButtonFor(Ctl::Command2));
+        QVERIFY(!view_->Cell(2)->hasFocus());
+        QCOMPARE(CellPixel(4, 20, 20), tinted);
+        // Ten misses end the game: the unfilled cells are veiled, dark and crossed in red, until
+        // a new board.
         for (int n = 0; n < 10; ++n) {
             Click(view_->Cell(3));
         }
         view_->EndFlash();
         QVERIFY(view_->Cell(13)->Marks().veil);
-        QVERIFY(CellPixel(13, 20, 20).red() > 225);
+        QVERIFY2(qGray(CellPixel(13, 20, 8).rgb()) < 90, qPrintable(CellPixel(13, 20, 8).name()));
+        const QColor cross = CellPixel(13, 20, 20);
+        QVERIFY2(cross.red() > 180 && cross.green() < 60, qPrintable(cross.name()));
+        for (int i = 0; i < kCellCount; ++i) {
+            const ui::TileMarks& m = view_->Cell(i)->Marks();
+            QVERIFY(!m.cursor && !m.tint && !m.highlight);
+        }
+        QCOMPARE(Label3(), QStringLiteral("お手つきを１０回したのでやり直しです。"));
         QVERIFY(!view_->Cell(0)->Marks().veil);
         Click(view_->ButtonFor(Ctl::Command1));
         QVERIFY(!view_->Cell(13)->Marks().veil);
+    }
+
+    // The last kanji sends a flash across the board from its top left corner, one step a tick of
+    // its timer; then the finished board rests with no play marks, and the message, the clock
+    // and the count are the game's own.
+    void completionFlashesAcrossTheBoardThenRests() {
+        Activate();
+        Click(view_->ButtonFor(Ctl::Command1));
+        const puzzle::Problem& p = puzzle::kProblem1;
+        for (int k = 0; k < 9; ++k) {
+            ChooseSlot(k);
+            for (int i = 0; i < kCellCount; ++i) {
+                if (p.givens[i] == 0 && p.solution[i] == k + 1) {
+                    Click(view_->Cell(i));
+                }
+            }
+        }
+        QVERIFY(Label3().startsWith(QStringLiteral("正解です。時間は")));
+        QVERIFY(view_->WaveTimer().isActive());
+        QCOMPARE(view_->WaveTimer().interval(), aids::Aids::kWaveStepMs);
+        QVERIFY(view_->Cell(0)->Marks().wave);
+        QVERIFY(!view_->Cell(80)->Marks().wave);
+        QCOMPARE(CellPixel(0, 1, 20), QColor(255, 200, 0));  // a golden edge round a lit cell
+        int steps = 0;
+        bool lastLit = false;
+        while (view_->WaveTimer().isActive()) {
+            view_->AdvanceWave();  // what the timer does when it fires
+            lastLit = lastLit || view_->Cell(80)->Marks().wave;
+            QVERIFY(++steps <= aids::Aids::kWaveSteps);
+        }
+        QVERIFY(lastLit);
+        for (int i = 0; i < kCellCount; ++i) {
+            const ui::TileMarks& m = view_->Cell(i)->Marks();
+            QVERIFY(!m.wave && !m.cursor && !m.tint && !m.highlight && !m.flash);
+        }
+        for (int k = 0; k < 9; ++k) {
+            QVERIFY(!view_->PaletteSlot(k)->Marks().chosen);
+            QVERIFY(view_->PaletteSlot(k)->Marks().done);
+        }
+        QCOMPARE(CellPixel(0, 1, 20), PaletteColour(3));
+        QCOMPARE(form_->MissCount, 0);
+        QCOMPARE(view_->TextBoxFor(Ctl::Text2)->text(), QStringLiteral("0"));
+        QCOMPARE(view_->TextBoxFor(Ctl::Text3)->text(), QString());
+        QVERIFY(Label3().startsWith(QStringLiteral("正解です。時間は")));
     }
 
     void focusRingsEveryControlInTwoTones() {
@@ -824,9 +897,11 @@ private Q_SLOTS:
         Click(view_->ButtonFor(Ctl::Command1));
         RightClick(view_->Cell(14));  // a blue given
         QCOMPARE(QApplication::focusWidget(), view_->Cell(14));
-        QCOMPARE(CellPixel(14, 20, 5), QColor(0, 0, 0));
-        QCOMPARE(CellPixel(14, 20, 7), QColor(255, 255, 255));
-        QCOMPARE(CellPixel(14, 5, 20), QColor(0, 0, 0));
+        // The cursor holds the corners of the cell's edge, light outside and dark inside.
+        QCOMPARE(CellPixel(14, 1, 5), QColor(255, 255, 255));
+        QCOMPARE(CellPixel(14, 2, 5), QColor(0, 0, 0));
+        QCOMPARE(CellPixel(14, 5, 1), QColor(255, 255, 255));
+        QCOMPARE(CellPixel(14, 20, 1), PaletteColour(1));  // the sides stay free
         // The olive 問題セット and every other button and text box get the same ring.
         for (QWidget* w : std::initializer_list<QWidget*>{
                  view_->ButtonFor(Ctl::Command1), view_->ButtonFor(Ctl::Command2),
@@ -840,7 +915,7 @@ private Q_SLOTS:
             QCOMPARE(shot.pixelColor(3, shot.height() / 2), QColor(255, 255, 255));
         }
         QVERIFY(!view_->Cell(14)->hasFocus());
-        QCOMPARE(CellPixel(14, 5, 20), PaletteColour(1));
+        QCOMPARE(CellPixel(14, 1, 5), QColor(255, 255, 255));  // the cursor stays on the board
         view_->Cell(14)->setFocus();
         QCOMPARE(view_->ControlFocusRing().Target(), nullptr);
         QVERIFY(view_->ControlFocusRing().isHidden());
@@ -888,9 +963,6 @@ private Q_SLOTS:
             const ui::HelpMark& mark = marks[i];
             QWidget* sample = help->MarkSamples()[i];
             QVERIFY2(help->Text().contains(QString::fromUtf8(mark.words)), mark.words);
-            if (mark.focus) {
-                continue;  // the ring of the focused cell: a board cell draws it only with focus
-            }
             // A board cell showing the same kanji (or none) on the same colour.
             int cell = -1;
             for (int c = 0; c < kCellCount && cell < 0; ++c) {

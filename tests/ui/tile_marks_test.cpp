@@ -1,0 +1,274 @@
+// The aids' marks on real tiles, drawn as the window draws them: each in a place of its own, none
+// over a stroke of the tile's kanji, notes large enough to read, and at every scale a mark that
+// keeps to its share of the tile with no warnings from the toolkit.
+#include <QImage>
+#include <QtTest>
+#include <memory>
+
+#include "ui/aid_painting.h"
+#include "ui/appearance.h"
+#include "ui/picture_box_widget.h"
+#include "ui/pictures.h"
+#include "window/controls.h"
+#include "window/layout.h"
+
+using namespace jikaban;
+
+namespace {
+
+using ui::TileMarks;
+
+// One tile of the board or the palette, alone, at a scale.
+struct Tile {
+    PictureBox box;
+    ui::PictureCache cache;
+    ui::NoteLegend legend;
+    std::unique_ptr<ui::PictureBoxWidget> widget;
+    double scale;
+
+    // A cell holding palette slot `slot`'s kanji of the first set, or an empty cell for -1.
+    Tile(int slot, double s) : scale(s) {
+        box.SetBackColor(slot < 0 ? EmptyCellColour : layout::kPaletteColours[slot]);
+        if (slot >= 0) {
+            box.SetPicture(PictureRef::Glyph(0, slot));
+        }
+        const char* kanji[] = {"梅", "桜", "菊", "蘭", "椿", "藤", "桃", "萩", "蓮"};
+        for (int k = 0; k < 9; ++k) {
+            legend.kanji[k] = QString::fromUtf8(kanji[k]);
+            legend.colours[k] = ui::ToQColor(layout::kPaletteColours[k]);
+        }
+        widget = std::make_unique<ui::PictureBoxWidget>(box, ui::PictureBoxWidget::Kind::Tile,
+                                                        cache, nullptr);
+        widget->SetNoteLegend(&legend);
+        widget->SetScale(scale);
+        const int side = static_cast<int>(std::lround(615 * scale / layout::kTwipsPerPixel));
+        widget->resize(side, side);
+    }
+    QImage Draw(const TileMarks& marks) {
+        widget->SetMarks(marks);
+        return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    // The kanji's ink at this tile's size, its coverage in the alpha channel.
+    QImage Ink() {
+        const QColor back = ui::ToQColor(box.BackColor());
+        return cache.Ink(box.Picture(), ui::InkOn(back), scale);
+    }
+};
+
+// The pixels a mark changes on a tile.
+QVector<bool> Changed(const QImage& plain, const QImage& marked) {
+    QVector<bool> changed(plain.width() * plain.height());
+    for (int y = 0; y < plain.height(); ++y) {
+        for (int x = 0; x < plain.width(); ++x) {
+            changed[y * plain.width() + x] = plain.pixel(x, y) != marked.pixel(x, y);
+        }
+    }
+    return changed;
+}
+
+int Count(const QVector<bool>& set) {
+    return static_cast<int>(std::count(set.begin(), set.end(), true));
+}
+
+int Shared(const QVector<bool>& a, const QVector<bool>& b) {
+    int n = 0;
+    for (int i = 0; i < a.size(); ++i) {
+        n += a[i] && b[i];
+    }
+    return n;
+}
+
+struct NamedMarks {
+    const char* name;
+    TileMarks marks;
+};
+
+// Two marks that can meet on one tile (the cursor's own cell is never tinted, notes stand only
+// on empty cells, the chosen frame and the badge only on the palette). Where `yields`, the
+// second gives the first its place and keeps the rest of its own.
+struct Meeting {
+    int slot;  // the tile's kanji, -1 for an empty cell
+    NamedMarks first;
+    NamedMarks second;
+    bool yields;
+};
+
+const NamedMarks kCursor{"cursor", {.cursor = true}};
+const NamedMarks kHighlight{"chosen kanji's frame", {.highlight = true}};
+const NamedMarks kGiven{"given corner", {.given = true}};
+const NamedMarks kTint{"cursor's lines", {.tint = true}};
+
+const Meeting kMeetings[] = {
+    {0, kCursor, kHighlight, false},
+    {0, kCursor, kGiven, false},
+    {0, kHighlight, kGiven, false},
+    {0, kTint, kGiven, false},
+    {0, kHighlight, kTint, true},
+    {1, kCursor, kHighlight, false},  // white ink: the given corner turns dark
+    {1, kCursor, kGiven, false},
+    {1, kHighlight, kGiven, false},
+    {-1, kCursor, {"nine notes", {.notes = 0x1FF, .conflicts = 0x10}}, false},
+    {-1, kCursor, {"one note", {.notes = 0x20}}, false},
+    {3, {"chosen frame", {.chosen = true}}, {"done badge", {.done = true}}, false},
+};
+
+TileMarks Both(const TileMarks& a, const TileMarks& b) {
+    TileMarks m = a;
+    m.cursor |= b.cursor;
+    m.highlight |= b.highlight;
+    m.chosen |= b.chosen;
+    m.done |= b.done;
+    m.given |= b.given;
+    m.tint |= b.tint;
+    m.notes |= b.notes;
+    m.conflicts |= b.conflicts;
+    return m;
+}
+
+}  // namespace
+
+class TileMarksTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { ui::InstallFontSubstitution(); }
+
+    void scales_data() {
+        QTest::addColumn<double>("scale");
+        QTest::newRow("100 %") << 1.0;
+        QTest::newRow("150 %") << 1.5;
+        QTest::newRow("200 %") << 2.0;
+    }
+
+    void marksSharingATileNeverStack_data() { scales_data(); }
+
+    // Two marks that can meet on one tile change no pixel in common, so neither hides the other;
+    // one that yields its place keeps showing beside the other.
+    void marksSharingATileNeverStack() {
+        QFETCH(double, scale);
+        for (const Meeting& m : kMeetings) {
+            const QString which =
+                QStringLiteral("%1 and %2 on slot %3")
+                    .arg(QString::fromUtf8(m.first.name), QString::fromUtf8(m.second.name))
+                    .arg(m.slot);
+            Tile tile(m.slot, scale);
+            const QImage plain = tile.Draw({});
+            const QImage first = tile.Draw(m.first.marks);
+            const QImage second = tile.Draw(m.second.marks);
+            const QImage both = tile.Draw(Both(m.first.marks, m.second.marks));
+            const QVector<bool> byFirst = Changed(plain, first);
+            QVERIFY2(Count(byFirst) > 0, qPrintable(which));
+            QVERIFY2(Count(Changed(plain, second)) > 0, qPrintable(which));
+            if (m.yields) {
+                // The first is whole, and the second still shows.
+                QVERIFY2(Shared(byFirst, Changed(first, both)) == 0, qPrintable(which));
+                QVERIFY2(Count(Changed(first, both)) > 0, qPrintable(which));
+            } else {
+                QVERIFY2(Shared(byFirst, Changed(plain, second)) == 0, qPrintable(which));
+                QVERIFY2(Changed(first, both) == Changed(plain, second), qPrintable(which));
+            }
+        }
+    }
+
+    void noMarkCoversAStroke_data() { scales_data(); }
+
+    // Wherever the kanji's ink is solid, the tile shows the ink, whatever marks it carries.
+    void noMarkCoversAStroke() {
+        QFETCH(double, scale);
+        const TileMarks everything[] = {
+            {.cursor = true, .highlight = true, .given = true},
+            {.highlight = true, .given = true, .tint = true},
+            {.flash = true, .given = true},
+            {.given = true, .wave = true},
+        };
+        for (int slot = 0; slot < 9; ++slot) {
+            Tile tile(slot, scale);
+            const QImage ink = tile.Ink();
+            const QRgb inkColour = ui::InkOn(ui::ToQColor(tile.box.BackColor())).rgb();
+            for (const TileMarks& marks : everything) {
+                const QImage drawn = tile.Draw(marks);
+                int solid = 0;
+                for (int y = 0; y < std::min(ink.height(), drawn.height()); ++y) {
+                    for (int x = 0; x < std::min(ink.width(), drawn.width()); ++x) {
+                        if (qAlpha(ink.pixel(x, y)) == 255) {
+                            ++solid;
+                            QCOMPARE(drawn.pixel(x, y) & 0xFFFFFF, inkColour & 0xFFFFFF);
+                        }
+                    }
+                }
+                QVERIFY(solid > 50);
+            }
+        }
+    }
+
+    // At 100 % a note's kanji is drawn at least 11 pixels high among nine, larger among fewer.
+    void notesAreLargeEnoughToRead() {
+        const QRect tile(0, 0, 41, 41);
+        QVERIFY(ui::NoteFontPixels(tile, 9, 1.0) >= 11);
+        QVERIFY(ui::NoteFontPixels(tile, 4, 1.0) >= 16);
+        QVERIFY(ui::NoteFontPixels(tile, 1, 1.0) >= 30);
+        // And they are drawn that large: the ink of one note among nine spans most of its third.
+        Tile cell(-1, 1.0);
+        const QImage plain = cell.Draw({});
+        const QImage noted = cell.Draw({.notes = 0x1FF});
+        int top = noted.height(), bottom = -1;
+        for (int y = 0; y < noted.height() / 3 + 3; ++y) {
+            for (int x = 4; x < noted.width() / 3; ++x) {
+                if (plain.pixel(x, y) != noted.pixel(x, y) && qGray(noted.pixel(x, y)) < 100) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        QVERIFY2(bottom - top + 1 >= 9, qPrintable(QString::number(bottom - top + 1)));
+    }
+
+    void smallScalesKeepMarksToTheirShare_data() {
+        QTest::addColumn<double>("scale");
+        QTest::newRow("0.5") << 0.5;
+        QTest::newRow("0.25") << 0.25;
+        QTest::newRow("0.18") << 0.18;
+    }
+
+    // Fitted far down, each mark still shows, none takes over its tile, and notes make the
+    // toolkit no complaint about a font of no size.
+    void smallScalesKeepMarksToTheirShare() {
+        QFETCH(double, scale);
+        static QStringList warnings;
+        warnings.clear();
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& m) {
+                if (type != QtDebugMsg) {
+                    warnings << m;
+                }
+            });
+        struct Share {
+            NamedMarks mark;
+            int mostPercent;  // of the tile's pixels
+        };
+        const Share shares[] = {{kCursor, 40},
+                                {kHighlight, 40},
+                                {kGiven, 15},
+                                {{"chosen frame", {.chosen = true}}, 60},
+                                {{"done badge", {.done = true}}, 25},
+                                // Notes fill their cell by design: drawn, or left out, quietly.
+                                {{"nine notes", {.notes = 0x1FF}}, 100}};
+        for (const Share& s : shares) {
+            Tile tile(s.mark.marks.notes != 0 ? -1 : 0, scale);
+            const QImage plain = tile.Draw({});
+            const int changed = Count(Changed(plain, tile.Draw(s.mark.marks)));
+            const int area = plain.width() * plain.height();
+            QVERIFY2(s.mark.marks.notes != 0 || changed > 0, s.mark.name);
+            QVERIFY2(changed * 100 <= area * s.mostPercent,
+                     qPrintable(QStringLiteral("%1 covers %2 of %3 pixels")
+                                    .arg(QString::fromUtf8(s.mark.name))
+                                    .arg(changed)
+                                    .arg(area)));
+        }
+        qInstallMessageHandler(previous);
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
+    }
+};
+
+QTEST_MAIN(TileMarksTest)
+#include "tile_marks_test.moc"
