@@ -106,12 +106,18 @@ std::string RandomNumberText(ByteReader& in) {
         case 0:
             return std::to_string(in.Below(110) - 5);
         case 1: {
-            out = in.Below(2) == 0 ? "1" : "2";
+            // Built front to back: GCC 12 sees overlapping copies in string inserts at -O3.
+            const char digit = in.Below(2) == 0 ? '1' : '2';
+            char sign = 0;
             if (in.Below(2) == 0) {
-                out.insert(0, in.Below(2) == 0 ? "+" : "-");
+                sign = in.Below(2) == 0 ? '+' : '-';
             }
-            out.insert(0, std::string(static_cast<std::size_t>(in.Below(3)), ' '));
-            out += std::string(static_cast<std::size_t>(in.Below(3)), ' ');
+            out.append(static_cast<std::size_t>(in.Below(3)), ' ');
+            if (sign != 0) {
+                out += sign;
+            }
+            out += digit;
+            out.append(static_cast<std::size_t>(in.Below(3)), ' ');
             return out;
         }
         case 2:
