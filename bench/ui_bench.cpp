@@ -50,6 +50,19 @@ struct Window {
     }
 };
 
+// The measured part of a click or a tick, each out of line so that callgrind can count its
+// instructions alone: valgrind --tool=callgrind --collect-atstart=no
+// --toggle-collect='*Measured*' ui_bench --benchmark_filter=..., then divide by the iterations.
+[[gnu::noinline]] void MeasuredClick(const Window& w, const QWidget* target) {
+    w.Click(target);
+    Window::Settle();
+}
+
+[[gnu::noinline]] void MeasuredTick(Window& w) {
+    w.form.Tick();
+    Window::Settle();
+}
+
 // A right placement: model update, completion scan, ring update and the repaint, which
 // includes redrawing every cell whose highlight ring changes.
 void BM_CellClickRepaint(benchmark::State& state) {
@@ -69,8 +82,7 @@ void BM_CellClickRepaint(benchmark::State& state) {
             chosen = slot;
             state.ResumeTiming();
         }
-        w.Click(w.view->Cell(cell));
-        Window::Settle();
+        MeasuredClick(w, w.view->Cell(cell));
         if (++next == cells.size()) {
             state.PauseTiming();
             w.view->ButtonFor(jikaban::Ctl::Command1)->click();
@@ -90,8 +102,7 @@ void BM_PaletteClickRepaint(benchmark::State& state) {
     int slot = 0;
     const jikaban::bench::AllocationCounter allocs;
     for (auto _ : state) {
-        w.Click(w.view->PaletteSlot(slot));
-        Window::Settle();
+        MeasuredClick(w, w.view->PaletteSlot(slot));
         slot = (slot + 1) % 9;
     }
     allocs.Report(state);
@@ -103,8 +114,7 @@ void BM_TickRepaint(benchmark::State& state) {
     Window w;
     const jikaban::bench::AllocationCounter allocs;
     for (auto _ : state) {
-        w.form.Tick();
-        Window::Settle();
+        MeasuredTick(w);
         if (w.form.ElapsedSeconds == 32767) {
             w.form.ElapsedSeconds = 0;  // keep measuring the running clock, not the held one
         }
