@@ -50,11 +50,16 @@ struct Window {
     }
 };
 
-// The measured part of a cell click, in a function of its own so that callgrind can count its
+// The measured part of a click or a tick, each out of line so that callgrind can count its
 // instructions alone: valgrind --tool=callgrind --collect-atstart=no
-// --toggle-collect='*ClickCellAndRepaint*' ui_bench --benchmark_filter=BM_CellClickRepaint
-[[gnu::noinline]] void ClickCellAndRepaint(const Window& w, int cell) {
-    w.Click(w.view->Cell(cell));
+// --toggle-collect='*Measured*' ui_bench --benchmark_filter=..., then divide by the iterations.
+[[gnu::noinline]] void MeasuredClick(const Window& w, const QWidget* target) {
+    w.Click(target);
+    Window::Settle();
+}
+
+[[gnu::noinline]] void MeasuredTick(Window& w) {
+    w.form.Tick();
     Window::Settle();
 }
 
@@ -77,7 +82,7 @@ void BM_CellClickRepaint(benchmark::State& state) {
             chosen = slot;
             state.ResumeTiming();
         }
-        ClickCellAndRepaint(w, cell);
+        MeasuredClick(w, w.view->Cell(cell));
         if (++next == cells.size()) {
             state.PauseTiming();
             w.view->ButtonFor(jikaban::Ctl::Command1)->click();
@@ -97,8 +102,7 @@ void BM_PaletteClickRepaint(benchmark::State& state) {
     int slot = 0;
     const jikaban::bench::AllocationCounter allocs;
     for (auto _ : state) {
-        w.Click(w.view->PaletteSlot(slot));
-        Window::Settle();
+        MeasuredClick(w, w.view->PaletteSlot(slot));
         slot = (slot + 1) % 9;
     }
     allocs.Report(state);
@@ -110,8 +114,7 @@ void BM_TickRepaint(benchmark::State& state) {
     Window w;
     const jikaban::bench::AllocationCounter allocs;
     for (auto _ : state) {
-        w.form.Tick();
-        Window::Settle();
+        MeasuredTick(w);
         if (w.form.ElapsedSeconds == 32767) {
             w.form.ElapsedSeconds = 0;  // keep measuring the running clock, not the held one
         }

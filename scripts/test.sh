@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the tests need, then builds and runs the named test stages, or all of them:
-#   quick     the format check, the warning-free main build and the whole CTest suite
+#   quick     the format check, the warning-free Release build and the whole CTest suite
 #   package   the Debian package, built, validated, unpacked into a throwaway root and started
 #   sanitize  the suite built with AddressSanitizer, UBSan and the library's bounds checks, the
 #             window tests once without and once with a session bus
@@ -25,9 +25,11 @@ source scripts/packages.sh
 jikaban_ensure_packages "${JIKABAN_GAME_PACKAGES[@]}" "${JIKABAN_TEST_PACKAGES[@]}"
 jobs="${JIKABAN_JOBS:-$(nproc)}"
 
+# Release, the default build type and the one players build, so its optimiser's warnings fail
+# here; the sanitize stage covers RelWithDebInfo.
 stage_quick() {
   bash scripts/check_format.sh
-  cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
+  cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON \
     -DJIKABAN_BUILD_BENCH=ON -DJIKABAN_WERROR=ON
   cmake --build build/test -j "$jobs"
   QT_QPA_PLATFORM=offscreen ctest --test-dir build/test --output-on-failure -j "$jobs"

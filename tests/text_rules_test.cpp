@@ -81,8 +81,12 @@ TEST(ReadProblemNumberTest, ReadsLineBreaksAndControlCharactersAsSpaces) {
     for (const auto& [text, expected] : cases) {
         std::string shown;
         for (char c : text) {
-            shown +=
-                static_cast<unsigned char>(c) < 0x20 ? "^" + std::to_string(c) : std::string(1, c);
+            if (static_cast<unsigned char>(c) < 0x20) {
+                shown += '^';
+                shown += std::to_string(c);
+            } else {
+                shown += c;
+            }
         }
         EXPECT_EQ(ReadProblemNumber(text), expected) << '"' << shown << '"';
     }

@@ -1,4 +1,5 @@
 // Prints the designed places the soak clicks, as JSON in twips, straight from the game's tables.
+#include <array>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
@@ -12,15 +13,17 @@ using jikaban::IdOf;
 namespace layout = jikaban::layout;
 
 std::string Rect(const layout::Rect& r) {
-    return "[" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +
-           std::to_string(r.width) + ", " + std::to_string(r.height) + "]";
+    std::array<char, 64> text{};
+    std::snprintf(text.data(), text.size(), "[%d, %d, %d, %d]", r.left, r.top, r.width, r.height);
+    return text.data();
 }
 
 // Every member of a control array, or the named single controls, as a list of rectangles.
 std::string Members(Ctl name, int count) {
     std::string out = "[";
     for (int i = 0; i < count; ++i) {
-        out += (i > 0 ? ", " : "") + Rect(layout::ClientRect(IdOf(name, i)));
+        out += i > 0 ? ", " : "";
+        out += Rect(layout::ClientRect(IdOf(name, i)));
     }
     return out + "]";
 }
@@ -28,7 +31,8 @@ std::string Members(Ctl name, int count) {
 std::string Singles(std::initializer_list<Ctl> names) {
     std::string out = "[";
     for (const Ctl name : names) {
-        out += (out.size() > 1 ? ", " : "") + Rect(layout::ClientRect(IdOf(name)));
+        out += out.size() > 1 ? ", " : "";
+        out += Rect(layout::ClientRect(IdOf(name)));
     }
     return out + "]";
 }

@@ -1,5 +1,5 @@
 // The event driver: input bytes choose each event and its arguments; the expected state follows
-// from the game's rules alone, never from the handlers' code.
+// from the game's rules alone, never from the handlers' or the aids' code.
 #include "event_driver.h"
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 
 #include "play/handlers.h"
 #include "play/text_rules.h"
+#include "puzzle/problems.h"
 #include "window/layout.h"
 
 namespace jikaban::fuzz {
@@ -64,6 +65,44 @@ std::optional<int> ReadClock(std::string_view s) {
     return parts[0] * 3600 + parts[1] * 60 + parts[2];
 }
 
+// Same row, same column or same block.
+bool SameUnit(int a, int b) {
+    const int rowA = a / 9, columnA = a % 9, rowB = b / 9, columnB = b % 9;
+    return rowA == rowB || columnA == columnB ||
+           (rowA / 3 == rowB / 3 && columnA / 3 == columnB / 3);
+}
+
+std::optional<int> SlotOf(Colour c) {
+    const auto slot = std::find(layout::kPaletteColours.begin(), layout::kPaletteColours.end(), c);
+    if (slot == layout::kPaletteColours.end()) {
+        return std::nullopt;
+    }
+    return static_cast<int>(slot - layout::kPaletteColours.begin());
+}
+
+std::bitset<kCellCount> EmptyCells(const Form1& f) {
+    std::bitset<kCellCount> empty;
+    for (int i = 0; i < kCellCount; ++i) {
+        empty[static_cast<std::size_t>(i)] = f.Picture1[i].BackColor() == EmptyCellColour;
+    }
+    return empty;
+}
+
+// The book's problem whose answers the answer layer shows, if any.
+const puzzle::Problem* ShownProblem(const Form1& f) {
+    for (const int number : {1, 2}) {
+        const puzzle::Problem* p = puzzle::FindProblem(number)->problem;
+        bool same = true;
+        for (int i = 0; i < kCellCount && same; ++i) {
+            same = f.Picture3[i].BackColor() == layout::kPaletteColours[p->solution[i] - 1];
+        }
+        if (same) {
+            return p;
+        }
+    }
+    return nullptr;
+}
+
 std::string FullWidth(char ascii) {
     // U+FF01..U+FF5E sit 0xFEE0 above ASCII '!'..'~'.
     const unsigned code = 0xFEE0u + static_cast<unsigned char>(ascii);
@@ -106,12 +145,18 @@ std::string RandomNumberText(ByteReader& in) {
         case 0:
             return std::to_string(in.Below(110) - 5);
         case 1: {
-            out = in.Below(2) == 0 ? "1" : "2";
+            // Built front to back: GCC 12 sees overlapping copies in string inserts at -O3.
+            const char digit = in.Below(2) == 0 ? '1' : '2';
+            char sign = 0;
             if (in.Below(2) == 0) {
-                out.insert(0, in.Below(2) == 0 ? "+" : "-");
+                sign = in.Below(2) == 0 ? '+' : '-';
             }
-            out.insert(0, std::string(static_cast<std::size_t>(in.Below(3)), ' '));
-            out += std::string(static_cast<std::size_t>(in.Below(3)), ' ');
+            out.append(static_cast<std::size_t>(in.Below(3)), ' ');
+            if (sign != 0) {
+                out += sign;
+            }
+            out += digit;
+            out.append(static_cast<std::size_t>(in.Below(3)), ' ');
             return out;
         }
         case 2:
@@ -163,7 +208,7 @@ std::string RandomNumberText(ByteReader& in) {
     }
 }
 
-EventDriver::EventDriver() {
+EventDriver::EventDriver() : aids_(form_, [this] { return nowMs_; }) {
     form_.SetBeeper(&beeper_);
     play::Connect(form_);
     Load();
@@ -178,6 +223,17 @@ void EventDriver::Load() {
 void EventDriver::Press(int x, int y, MouseButton button) {
     pressed_ = form_.HitTest(x, y);
     form_.PointerPress(x, y, button);
+    // As the window does: a press on a cell or its answer puts the keyboard there, and a right
+    // press on a cell notes the chosen kanji.
+    if (pressed_ && (pressed_->name == Ctl::Picture1 || pressed_->name == Ctl::Picture3)) {
+        aids_.MoveCursor(pressed_->index);
+        aids_.SetBoardFocus(true);
+        if (button == MouseButton::Right && pressed_->name == Ctl::Picture1) {
+            if (const std::optional<int> slot = SlotOf(form_.Picture2[9].BackColor())) {
+                ToggleNote(pressed_->index, *slot);
+            }
+        }
+    }
 }
 
 void EventDriver::Release(int x, int y, MouseButton button) {
@@ -236,9 +292,7 @@ void EventDriver::ClickHappened(ControlId id, Before before) {
         fault_ = "a wrong click was not counted as one miss";
     }
     misses_ = form_.MissCount;
-    const bool full = std::none_of(form_.Picture1.begin(), form_.Picture1.end(), [](auto& c) {
-        return c.BackColor() == EmptyCellColour || IsSystemColour(c.BackColor());
-    });
+    const bool full = BoardFull();
     if (form_.MissCount >= kMissLimit || full) {
         if (playing_) {
             ++(full ? won_ : lost_);
@@ -250,8 +304,39 @@ void EventDriver::ClickHappened(ControlId id, Before before) {
     }
 }
 
+bool EventDriver::BoardFull() const {
+    return std::none_of(form_.Picture1.begin(), form_.Picture1.end(), [](auto& c) {
+        return c.BackColor() == EmptyCellColour || IsSystemColour(c.BackColor());
+    });
+}
+
+void EventDriver::ToggleNote(int cell, int slot) {
+    // A note is written or rubbed out only on an empty cell of a board still in play.
+    const bool allowed =
+        form_.Picture1[cell].BackColor() == EmptyCellColour && misses_ < kMissLimit && !BoardFull();
+    const aids::SlotSet before = aids_.Player().notes[cell];
+    const bool changed = aids_.ToggleNote(cell, slot);
+    const aids::SlotSet expected =
+        allowed ? static_cast<aids::SlotSet>(before ^ (1u << slot)) : before;
+    if (changed != allowed || aids_.Player().notes[cell] != expected) {
+        fault_ = "a note of slot " + std::to_string(slot) + " on cell " + std::to_string(cell) +
+                 (allowed ? " was not toggled" : " was toggled where none may be");
+    }
+}
+
+void EventDriver::PassTime(int ms) {
+    nowMs_ += ms;
+    // The window's flash timer: a flash ends once it has lasted its time.
+    const aids::PlayerState& player = aids_.Player();
+    if (player.flashCell >= 0 && player.flashStartMs &&
+        nowMs_ - *player.flashStartMs >= aids::Aids::kFlashMs) {
+        aids_.EndFlash();
+    }
+}
+
 void EventDriver::Tick(int count) {
     for (int i = 0; i < count; ++i) {
+        PassTime(1000);
         form_.Tick();
         ++ticks_;
         if (playing_) {
@@ -322,13 +407,16 @@ void EventDriver::PointerAt(ByteReader& in, int& x, int& y) {
 
 std::optional<std::string> EventDriver::Step(ByteReader& in) {
     ++events_;
+    emptyAtStep_ = EmptyCells(form_);
+    flashAtStep_ = aids_.Player().flashStartMs;
+    missesAtStep_ = misses_;
     const auto button = [&] {
         const int b = in.Below(8);
         return b < 6 ? MouseButton::Left : b == 6 ? MouseButton::Right : MouseButton::Middle;
     };
     int x = 0;
     int y = 0;
-    switch (in.Below(16)) {
+    switch (in.Below(20)) {
         case 0:
         case 1:
             PointerAt(in, x, y);
@@ -425,7 +513,7 @@ std::optional<std::string> EventDriver::Step(ByteReader& in) {
             form_.Text1.SetText(in.Below(2) == 0 ? "1" : "2");
             ClickAt(IdOf(Ctl::Command1));
             break;
-        default:
+        case 15:
             if (in.Below(16) == 0) {
                 action_ = "Load";
                 Load();
@@ -433,6 +521,38 @@ std::optional<std::string> EventDriver::Step(ByteReader& in) {
                 action_ = "answer view";
                 ClickAt(IdOf(Ctl::Command2));
             }
+            break;
+        // The player's keys and the passing of time, for the aids.
+        case 16:
+            action_ = "note key at the cursor";
+            ToggleNote(aids_.Player().cursor, in.Below(9));
+            break;
+        case 17: {
+            const int key = in.Below(8);
+            if (key < 4) {
+                action_ = "arrow key";
+                aids_.MoveCursor(
+                    aids::Neighbour(aids_.Player().cursor, static_cast<aids::Direction>(key)));
+                aids_.SetBoardFocus(true);
+            } else {
+                action_ = key == 4 ? "the keyboard leaves the board" : "the keyboard returns";
+                aids_.SetBoardFocus(key != 4);
+            }
+            break;
+        }
+        case 18: {
+            // Space at the cursor: a click at its cell's centre, a shown answer still over it.
+            action_ = "place key at the cursor";
+            const layout::Rect r = layout::ClientRect(IdOf(Ctl::Picture1, aids_.Player().cursor));
+            x = r.left + r.width / 2;
+            y = r.top + r.height / 2;
+            Press(x, y, MouseButton::Left);
+            Release(x, y, MouseButton::Left);
+            break;
+        }
+        default:
+            action_ = "time passes";
+            PassTime(in.Below(1000));
             break;
     }
     return Check();
@@ -518,6 +638,77 @@ std::optional<std::string> EventDriver::Check() const {
     if (playing_ ? f.Text3.Text() != f.TimeText
                  : !f.Text3.Text().empty() && f.Text3.Text() != f.TimeText) {
         return "time box shows \"" + f.Text3.Text() + "\" with time text \"" + f.TimeText + "\"";
+    }
+    return CheckAids(aids_.Player());
+}
+
+std::optional<std::string> EventDriver::CheckAids(const aids::PlayerState& player) const {
+    const Form1& f = form_;
+    if (player.cursor < 0 || player.cursor >= kCellCount) {
+        return "the cursor is off the board, at " + std::to_string(player.cursor);
+    }
+
+    const std::bitset<kCellCount> empty = EmptyCells(f);
+    for (int i = 0; i < kCellCount; ++i) {
+        if (player.notes[i] != 0 && !empty[static_cast<std::size_t>(i)]) {
+            return "cell " + std::to_string(i) + ": a note on a cell that is not empty";
+        }
+    }
+    // A kanji placed during this step rubs its notes out of its row, column and block.
+    const std::bitset<kCellCount> placed = emptyAtStep_ & ~empty;
+    for (int cell = 0; cell < kCellCount; ++cell) {
+        const std::optional<int> slot = SlotOf(f.Picture1[cell].BackColor());
+        if (!placed[static_cast<std::size_t>(cell)] || !slot) {
+            continue;
+        }
+        for (int i = 0; i < kCellCount; ++i) {
+            if (SameUnit(i, cell) && (player.notes[i] & (1u << *slot)) != 0) {
+                return "cell " + std::to_string(i) + ": a note of slot " + std::to_string(*slot) +
+                       ", just placed in cell " + std::to_string(cell) + " beside it";
+            }
+        }
+    }
+
+    // The givens are the cells the laid-out problem gives, whatever has been placed since.
+    if (!IsSystemColour(f.Picture1[0].BackColor())) {
+        const puzzle::Problem* problem = ShownProblem(f);
+        if (problem == nullptr) {
+            return "the answers laid out are no problem's";
+        }
+        for (int i = 0; i < kCellCount; ++i) {
+            if (player.given[static_cast<std::size_t>(i)] != (problem->givens[i] != 0)) {
+                return "cell " + std::to_string(i) + ": given " +
+                       std::to_string(player.given[static_cast<std::size_t>(i)]) +
+                       " on a board that gives it " + std::to_string(problem->givens[i]);
+            }
+        }
+    } else if (player.given.any()) {
+        return "givens with no board laid out";
+    }
+
+    // Ended by the tenth miss or by a full board, and then its empty cells veiled.
+    const bool ended = misses_ >= kMissLimit || BoardFull();
+    const aids::Derived derived = aids::Derive(f, player);
+    if (derived.ended != ended) {
+        return ended ? "a board at its end is not shown as ended"
+                     : "a board in play is shown as ended";
+    }
+    if (derived.veiled != (ended ? empty : std::bitset<kCellCount>())) {
+        return "the veiled cells are not the empty cells of an ended board";
+    }
+
+    // A flash begins only with a miss, and no sooner than its gap after the last one began.
+    if (player.flashCell < -1 || player.flashCell >= kCellCount) {
+        return "the flash is on cell " + std::to_string(player.flashCell);
+    }
+    if (player.flashStartMs != flashAtStep_) {
+        if (!player.flashStartMs || misses_ <= missesAtStep_ || player.flashCell < 0) {
+            return "a flash began with no miss";
+        }
+        if (flashAtStep_ && *player.flashStartMs - *flashAtStep_ < aids::Aids::kFlashGapMs) {
+            return "a flash began " + std::to_string(*player.flashStartMs - *flashAtStep_) +
+                   " ms after the last";
+        }
     }
     return std::nullopt;
 }

@@ -1,13 +1,16 @@
-// Turns a stream of bytes into a long run of player and timer events on a wired game window and
-// checks the game's rules after every one, for the libFuzzer target and the seeded suite run.
+// Turns a stream of bytes into a long run of player and timer events on a wired game window with
+// its player aids, and checks the game's rules and the aids' after every one, for the libFuzzer
+// target and the seeded suite run.
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 
+#include "aids/aids.h"
 #include "window/form.h"
 
 namespace jikaban::fuzz {
@@ -39,7 +42,11 @@ public:
 
     // Checks every rule against the window as it is now; tests break one on purpose through Form.
     std::optional<std::string> Check() const;
+    // Checks the aids' rules against this player state beside the form as it is now; Check uses
+    // the aids' own, tests a doctored copy.
+    std::optional<std::string> CheckAids(const aids::PlayerState& player) const;
     Form1& Form() { return form_; }
+    aids::Aids& PlayerAids() { return aids_; }
     std::uint64_t Events() const { return events_; }
     std::uint64_t Ticks() const { return ticks_; }
     std::uint64_t GamesWon() const { return won_; }
@@ -61,6 +68,10 @@ private:
     void PlaceCorrectly(ByteReader& in);
     void Tick(int count);
     void Load();
+    // The player's own acts on the aids, as the window performs them for its keys and timer.
+    void ToggleNote(int cell, int slot);
+    void PassTime(int ms);
+    bool BoardFull() const;
     // What a cell looked like as the click on it began.
     struct Before {
         bool cellEmpty = false;
@@ -71,7 +82,14 @@ private:
 
     Form1 form_;
     QuietBeeper beeper_;
+    std::int64_t nowMs_ = 0;  // the aids' clock: ticks and waits move it on
+    aids::Aids aids_;
     std::optional<ControlId> pressed_;
+
+    // The window as the step being played began, for what a step may change.
+    std::bitset<kCellCount> emptyAtStep_;
+    std::optional<std::int64_t> flashAtStep_;
+    int missesAtStep_ = 0;
 
     // What the rules say the state must be, kept from the events alone.
     bool playing_ = false;

@@ -1,7 +1,9 @@
 // A million events from fixed seeds through the event driver, and proof that its checks bite.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "event_driver.h"
@@ -83,6 +85,43 @@ TEST(EventDriverTest, ReportsEveryBrokenRule) {
         ASSERT_FALSE(driver.Check()) << c.rule;
         c.breakIt(driver.Form());
         EXPECT_TRUE(driver.Check()) << c.rule;
+    }
+}
+
+// Each rule of the aids, broken in a copy of the player's state after a few of the driver's own
+// events, must be reported, and for that rule. Whether the board has ended, and which cells are
+// veiled, the aids read off the form itself, so only a fault in that reading can break them.
+TEST(EventDriverTest, ReportsEveryBrokenAidsRule) {
+    struct Case {
+        const char* report;
+        std::vector<std::uint8_t> events;
+        void (*breakIt)(aids::PlayerState&);
+    };
+    const std::vector<std::uint8_t> newGame = {14, 0};          // problem 1, whose cell 0 is given
+    const std::vector<std::uint8_t> placed = {14, 0, 9, 1, 0};  // slot 5's kanji in cell 2
+    const std::vector<std::uint8_t> twoMisses = {14, 0, 8, 1, 0, 8, 1, 0};  // on given cell 0
+    const Case cases[] = {
+        {"cursor is off the board", newGame, [](aids::PlayerState& p) { p.cursor = kCellCount; }},
+        {"not empty", newGame, [](aids::PlayerState& p) { p.notes[0] = 1; }},
+        {"just placed", placed, [](aids::PlayerState& p) { p.notes[3] |= 1u << 5; }},
+        {"on a board that gives it", placed, [](aids::PlayerState& p) { p.given.flip(2); }},
+        {"with no miss", newGame,
+         [](aids::PlayerState& p) {
+             p.flashCell = 2;
+             p.flashStartMs = 0;
+         }},
+        {"ms after the last", twoMisses, [](aids::PlayerState& p) { ++*p.flashStartMs; }},
+    };
+    for (const Case& c : cases) {
+        EventDriver driver;
+        ByteReader in(c.events);
+        ASSERT_FALSE(driver.Run(in)) << c.report;
+        aids::PlayerState player = driver.PlayerAids().Player();
+        ASSERT_FALSE(driver.CheckAids(player)) << c.report;
+        c.breakIt(player);
+        const std::optional<std::string> fault = driver.CheckAids(player);
+        ASSERT_TRUE(fault) << c.report;
+        EXPECT_NE(fault->find(c.report), std::string::npos) << c.report << ": " << *fault;
     }
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # Writes the fuzzer's seed corpus: whole games spelled in the event driver's input encoding.
 """Each seed is a byte string the event driver (event_driver.cpp) reads as events: the first
-byte of an event, modulo 16, chooses it, and the bytes after it its arguments. The seeds give the
+byte of an event, modulo 20, chooses it, and the bytes after it its arguments. The seeds give the
 fuzzer games that reach their ends, which random bytes seldom do: a won game of each problem, a
 game lost by ten misses, and notes written on the board around a placement. robustness_test
 plays every seed and checks that each still ends as named here.
@@ -31,6 +31,10 @@ def place_correctly(choice=0):
     return [9, 1, choice]
 
 
+def click_on(cell):
+    return [8, 1, cell]
+
+
 def clicks_on(cell, count):
     """Two to twelve left clicks on one cell."""
     return [8, 0, count - 1] + [cell] * count
@@ -43,6 +47,25 @@ def ticks(count):
 
 def answer_view():
     return [15, 1]
+
+
+def note_key(slot):
+    """Ctrl and a digit: the note of that slot's kanji at the cursor."""
+    return [16, slot]
+
+
+def arrow(direction):
+    """0 left, 1 right, 2 up, 3 down."""
+    return [17, direction]
+
+
+def place_key():
+    """Space: the chosen kanji at the cursor."""
+    return [18]
+
+
+def wait(ms):
+    return [19, ms >> 8, ms & 0xFF]
 
 
 def in_cell(cell, x=300, y=300):
@@ -79,9 +102,12 @@ def won_game(number, empty_count):
 
 
 def lost_game():
-    # Cell 0 is given, so every click on it is a miss, whatever is chosen.
-    return (new_game(1) + ticks(3) + place_correctly() + clicks_on(PROBLEM1_GIVEN_CELL, 12) +
-            ticks(4))
+    # Cell 0 is given, so every click on it is a miss, whatever is chosen. The misses come at
+    # once, then one at a time with pauses around the flash's length and gap.
+    seed = new_game(1) + ticks(3) + place_correctly() + clicks_on(PROBLEM1_GIVEN_CELL, 5)
+    for pause in (100, 300, 400, 600):
+        seed += wait(pause) + click_on(PROBLEM1_GIVEN_CELL)
+    return seed + clicks_on(PROBLEM1_GIVEN_CELL, 3) + ticks(4)
 
 
 def notes():
@@ -94,6 +120,10 @@ def notes():
     seed += right_click(in_cell(5))  # a second note rubs the first out
     seed += place_correctly(PROBLEM1_EMPTY.index(3))
     seed += right_click(in_cell(4)) + right_click(in_cell(13))
+    # From the keyboard: notes at the cursor as it walks from cell 13 across the board, and the
+    # kanji placed at the cursor in cell 11, its answer.
+    seed += note_key(0) + arrow(1) + note_key(2) + note_key(4) + arrow(3) + note_key(2)
+    seed += arrow(2) + arrow(0) + arrow(0) + arrow(0) + note_key(2) + place_key()
     return seed + ticks(2)
 
 

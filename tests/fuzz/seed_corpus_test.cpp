@@ -1,6 +1,7 @@
 // The fuzzer's committed seeds still spell the games they are named for, and keep every rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -26,12 +27,13 @@ TEST(SeedCorpusTest, EverySeedEndsAsItsNameSays) {
         const char* name;
         std::uint64_t won;
         std::uint64_t lost;
+        bool notesLeft;
     };
     const Case cases[] = {
-        {"won_problem1", 1, 0},
-        {"won_problem2", 1, 0},
-        {"lost_by_ten_misses", 0, 1},
-        {"notes", 0, 0},
+        {"won_problem1", 1, 0, false},
+        {"won_problem2", 1, 0, false},
+        {"lost_by_ten_misses", 0, 1, false},
+        {"notes", 0, 0, true},
     };
     for (const Case& c : cases) {
         const std::vector<std::uint8_t> seed =
@@ -44,6 +46,10 @@ TEST(SeedCorpusTest, EverySeedEndsAsItsNameSays) {
                             << driver.LastAction() << "): " << *fault;
         EXPECT_EQ(driver.GamesWon(), c.won) << c.name;
         EXPECT_EQ(driver.GamesLost(), c.lost) << c.name;
+        const auto& notes = driver.PlayerAids().Player().notes;
+        EXPECT_EQ(std::any_of(notes.begin(), notes.end(), [](aids::SlotSet n) { return n != 0; }),
+                  c.notesLeft)
+            << c.name;
     }
 }
 
