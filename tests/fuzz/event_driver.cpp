@@ -227,7 +227,7 @@ void EventDriver::Press(int x, int y, MouseButton button) {
     // press on a cell notes the chosen kanji.
     if (pressed_ && (pressed_->name == Ctl::Picture1 || pressed_->name == Ctl::Picture3)) {
         aids_.MoveCursor(pressed_->index);
-        aids_.SetBoardFocus(true);
+        aids_.SetWindowActive(true);
         if (button == MouseButton::Right && pressed_->name == Ctl::Picture1) {
             if (const std::optional<int> slot = SlotOf(form_.Picture2[9].BackColor())) {
                 ToggleNote(pressed_->index, *slot);
@@ -533,10 +533,10 @@ std::optional<std::string> EventDriver::Step(ByteReader& in) {
                 action_ = "arrow key";
                 aids_.MoveCursor(
                     aids::Neighbour(aids_.Player().cursor, static_cast<aids::Direction>(key)));
-                aids_.SetBoardFocus(true);
+                aids_.SetWindowActive(true);
             } else {
-                action_ = key == 4 ? "the keyboard leaves the board" : "the keyboard returns";
-                aids_.SetBoardFocus(key != 4);
+                action_ = key == 4 ? "the window goes to the back" : "the window comes back";
+                aids_.SetWindowActive(key != 4);
             }
             break;
         }
