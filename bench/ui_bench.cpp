@@ -44,7 +44,7 @@ struct Window {
     static void Settle() { QApplication::processEvents(); }
     // A press and release at a widget's centre, delivered to the window as the platform would.
     void Click(const QWidget* target) const {
-        const QPoint at = target->geometry().center();
+        const QPoint at = target->mapTo(view.get(), target->rect().center());
         QTest::mousePress(view.get(), Qt::LeftButton, {}, at);
         QTest::mouseRelease(view.get(), Qt::LeftButton, {}, at);
     }
@@ -158,6 +158,12 @@ BENCHMARK(BM_BuildAndDraw)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    // A window's repaint waits for a platform timer (5 ms by default). At 0 it runs in the same
+    // Settle as the input that caused it, so that each measurement holds its own repaint and not,
+    // now and then, the one of an unmeasured palette click before it.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_UPDATE_IDLE_TIME")) {
+        qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
     }
     jikaban::ui::UseGameFontsOnly();
     QApplication app(argc, argv);
