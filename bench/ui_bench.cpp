@@ -3,10 +3,12 @@
 // window itself. Fonts are set up as the game sets them up.
 #include <benchmark/benchmark.h>
 
+#include <valgrind/callgrind.h>
 #include <QApplication>
 #include <QPixmap>
 #include <QStyleFactory>
 #include <QTest>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -50,17 +52,27 @@ struct Window {
     }
 };
 
-// The measured part of a click or a tick, each out of line so that callgrind can count its
-// instructions alone: valgrind --tool=callgrind --collect-atstart=no
-// --toggle-collect='*Measured*' ui_bench --benchmark_filter=..., then divide by the iterations.
+// The measured part of a click or a tick, between two callgrind client requests, so that
+// callgrind counts its instructions alone (bench/instructions.py: valgrind --tool=callgrind
+// --collect-atstart=no ui_bench --benchmark_filter=...); the total is divided by the measured
+// events this program reports at its end. Outside valgrind a request is a few instructions
+// that do nothing.
+long measuredEvents = 0;
+
 [[gnu::noinline]] void MeasuredClick(const Window& w, const QWidget* target) {
+    CALLGRIND_TOGGLE_COLLECT;
     w.Click(target);
     Window::Settle();
+    CALLGRIND_TOGGLE_COLLECT;
+    ++measuredEvents;
 }
 
 [[gnu::noinline]] void MeasuredTick(Window& w) {
+    CALLGRIND_TOGGLE_COLLECT;
     w.form.Tick();
     Window::Settle();
+    CALLGRIND_TOGGLE_COLLECT;
+    ++measuredEvents;
 }
 
 // A right placement: model update, completion scan, ring update and the repaint, which
@@ -175,5 +187,6 @@ int main(int argc, char** argv) {
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::fprintf(stderr, "measured events: %ld\n", measuredEvents);
     return 0;
 }
