@@ -3,10 +3,12 @@
 // window itself. Fonts are set up as the game sets them up.
 #include <benchmark/benchmark.h>
 
+#include <valgrind/callgrind.h>
 #include <QApplication>
 #include <QPixmap>
 #include <QStyleFactory>
 #include <QTest>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -44,23 +46,33 @@ struct Window {
     static void Settle() { QApplication::processEvents(); }
     // A press and release at a widget's centre, delivered to the window as the platform would.
     void Click(const QWidget* target) const {
-        const QPoint at = target->geometry().center();
+        const QPoint at = target->mapTo(view.get(), target->rect().center());
         QTest::mousePress(view.get(), Qt::LeftButton, {}, at);
         QTest::mouseRelease(view.get(), Qt::LeftButton, {}, at);
     }
 };
 
-// The measured part of a click or a tick, each out of line so that callgrind can count its
-// instructions alone: valgrind --tool=callgrind --collect-atstart=no
-// --toggle-collect='*Measured*' ui_bench --benchmark_filter=..., then divide by the iterations.
+// The measured part of a click or a tick, between two callgrind client requests, so that
+// callgrind counts its instructions alone (bench/instructions.py: valgrind --tool=callgrind
+// --collect-atstart=no ui_bench --benchmark_filter=...); the total is divided by the measured
+// events this program reports at its end. Outside valgrind a request is a few instructions
+// that do nothing.
+long measuredEvents = 0;
+
 [[gnu::noinline]] void MeasuredClick(const Window& w, const QWidget* target) {
+    CALLGRIND_TOGGLE_COLLECT;
     w.Click(target);
     Window::Settle();
+    CALLGRIND_TOGGLE_COLLECT;
+    ++measuredEvents;
 }
 
 [[gnu::noinline]] void MeasuredTick(Window& w) {
+    CALLGRIND_TOGGLE_COLLECT;
     w.form.Tick();
     Window::Settle();
+    CALLGRIND_TOGGLE_COLLECT;
+    ++measuredEvents;
 }
 
 // A right placement: model update, completion scan, ring update and the repaint, which
@@ -159,6 +171,12 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // A window's repaint waits for a platform timer (5 ms by default). At 0 it runs in the same
+    // Settle as the input that caused it, so that each measurement holds its own repaint and not,
+    // now and then, the one of an unmeasured palette click before it.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_UPDATE_IDLE_TIME")) {
+        qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+    }
     jikaban::ui::UseGameFontsOnly();
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -169,5 +187,6 @@ int main(int argc, char** argv) {
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::fprintf(stderr, "measured events: %ld\n", measuredEvents);
     return 0;
 }

@@ -18,6 +18,7 @@ JIKABAN_GAME_PACKAGES=(
 # What building and running every test needs, on top of the game's.
 JIKABAN_TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev
+  valgrind  # the benchmarks' instruction counts, and the client requests that mark what they count
   libfreetype-dev zlib1g-dev libpng-dev fonts-aoyagi-kouzan-t fonts-aoyagi-soseki
   xvfb xauth x11-utils imagemagick
   # the screen reader's view (tests/atspi) and the package check (packaging/check_package.sh)

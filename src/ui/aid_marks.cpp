@@ -8,6 +8,7 @@ namespace jikaban::ui {
 
 void AidMarks::Apply(const Form1& form, const aids::Derived& derived,
                      const aids::PlayerState& player, const ControlWidgets& widgets) {
+    bool legendChanged = false;
     for (int k = 0; k < 9; ++k) {
         // Remade only when the palette changes: this runs after every input.
         if (legendPictures_[k] == form.Picture2[k].Picture() && legend_.colours[k].isValid()) {
@@ -17,6 +18,10 @@ void AidMarks::Apply(const Form1& form, const aids::Derived& derived,
         legend_.colours[k] = ToQColor(form.Picture2[k].BackColor());
         const puzzle::GlyphInfo* g = GlyphOf(legendPictures_[k]);
         legend_.kanji[k] = g != nullptr ? FromUtf8(g->kanji) : QString();
+        legendChanged = true;
+    }
+    if (legendChanged) {
+        widgets.board->LegendChanged();
     }
     for (int i = 0; i < kCellCount; ++i) {
         TileMarks m;
@@ -29,11 +34,11 @@ void AidMarks::Apply(const Form1& form, const aids::Derived& derived,
         m.tint = derived.tinted[i];
         m.notes = player.notes[i];
         m.conflicts = derived.noteConflicts[i];
-        widgets.cells[i]->SetMarks(m);
         TileMarks o;
         o.highlight = derived.overlayHighlighted[i];
-        widgets.overlays[i]->SetMarks(o);
+        widgets.board->SetMarks(i, m, o);
     }
+    widgets.board->ShowChanges();
     for (int k = 0; k < 9; ++k) {
         TileMarks m;
         m.done = derived.progress[k].Done();

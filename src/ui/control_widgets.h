@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "board_widget.h"
 #include "label_widget.h"
 #include "picture_box_widget.h"
 #include "puzzle/board.h"
@@ -31,8 +32,10 @@ inline bool IsLabel(Ctl name) {
 
 // The view that parents the widgets owns them.
 struct ControlWidgets {
-    std::array<PictureBoxWidget*, kCellCount> cells{};
-    std::array<PictureBoxWidget*, kCellCount> overlays{};
+    // The board draws its cells, overlays and bars; their widgets, above it, draw nothing.
+    BoardWidget* board = nullptr;
+    std::array<QWidget*, kCellCount> cells{};
+    std::array<QWidget*, kCellCount> overlays{};
     std::array<PictureBoxWidget*, 10> palette{};
     // Every designed control with its widget, in the design's order.
     std::vector<std::pair<const layout::ControlDesign*, QWidget*>> all;

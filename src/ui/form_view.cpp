@@ -22,7 +22,8 @@ FormView::FormView(Form1& form, QWidget* parent)
     : QWidget(parent),
       form_(form),
       aids_(form, [this] { return since_.elapsed(); }),
-      widgets_(BuildWindow(form, cache_, *this, [this](ControlId id) { ButtonClicked(id); })),
+      widgets_(BuildWindow(form, cache_, aidMarks_.Legend(), *this,
+                           [this](ControlId id) { ButtonClicked(id); })),
       focusRing_(new FocusRing(*this)),
       veil_(new PauseVeil(*this, [this] { Resume(); })),
       clock_(form) {
@@ -40,9 +41,6 @@ FormView::FormView(Form1& form, QWidget* parent)
     since_.start();
     // After the aids, which have followed the form by the time the view is told.
     form_.AddWatcher(this);
-    for (PictureBoxWidget* cell : widgets_.cells) {
-        cell->SetNoteLegend(&aidMarks_.Legend());
-    }
     resize(DesignSize());
     setMinimumSize(MinimumClientSize(1.0));
     Relayout();
@@ -59,7 +57,7 @@ void FormView::Relayout() {
     geometry_ = Geometry::Fit(size());
     PlaceWidgets(widgets_, geometry_);
     focusRing_->SetScale(geometry_.Scale());
-    veil_->Place(geometry_.Place(PauseVeil::BoardTwips(), false), geometry_.Scale());
+    veil_->Place(widgets_.board->geometry(), geometry_.Scale());
     update();
 }
 
@@ -279,6 +277,11 @@ void FormView::PropertyChanged(ControlId id, Prop prop) {
         if (help_ != nullptr && id.name == Ctl::Picture2) {
             help_->Refresh();  // an open help shows the new game's kanji
         }
+    }
+    // Inside an input or an event, the board shows its changed cells with the aids, when it
+    // ends; a property written outside both shows at once.
+    if (inputDepth_ == 0 && !form_.Events().Delivering()) {
+        widgets_.board->ShowChanges();
     }
 }
 

@@ -44,8 +44,11 @@ public:
 
     // The widget standing for a control (nullptr for the timer or an unknown id).
     QWidget* WidgetFor(ControlId id) const { return widgets_.For(id); }
-    PictureBoxWidget* Cell(int index) const { return widgets_.cells[index]; }
-    PictureBoxWidget* Overlay(int index) const { return widgets_.overlays[index]; }
+    // A cell's and an overlay's widgets carry the focus, names and pointer; the board draws them.
+    QWidget* Cell(int index) const { return widgets_.cells[index]; }
+    QWidget* Overlay(int index) const { return widgets_.overlays[index]; }
+    const BoardWidget& Board() const { return *widgets_.board; }
+    BoardWidget& Board() { return *widgets_.board; }
     PictureBoxWidget* PaletteSlot(int index) const { return widgets_.palette[index]; }
     LabelWidget* LabelFor(Ctl name) const { return widgets_.Label(name); }
     QLineEdit* TextBoxFor(Ctl name) const { return widgets_.TextBox(name); }

@@ -20,6 +20,7 @@
 #include "desktop/window_placement.h"
 #include "geometry.h"
 #include "glyph_text.h"
+#include "tile_painting.h"
 #include "window/layout.h"
 
 namespace jikaban::ui {
@@ -71,21 +72,11 @@ public:
 protected:
     void paintEvent(QPaintEvent* /*event*/) override {
         QPainter p(this);
+        // Drawn as the board draws a cell of this look.
         const PictureBox* box = tile_.slot >= 0 ? &form_.Picture2[tile_.slot] : nullptr;
-        const QColor back = box != nullptr ? ToQColor(box->BackColor()) : ToQColor(EmptyCellColour);
-        p.fillRect(rect(), back);
-        // In the board's order: the marks under the kanji, the badge over it.
-        const bool glyph = box != nullptr && box->Picture().IsGlyph();
-        PaintMarks(p, rect(), tile_.marks, scale_, legend_, glyph ? InkOn(back) : QColor());
-        if (glyph) {
-            p.setRenderHint(QPainter::SmoothPixmapTransform);
-            const double ratio = p.deviceTransform().m11();
-            const QImage& ink = cache_.Ink(box->Picture(), InkOn(back), scale_ * ratio);
-            p.drawImage(QRectF(0, 0, ink.width() / ratio, ink.height() / ratio), ink);
-        }
-        if (tile_.marks.done) {
-            PaintDoneBadge(p, rect(), scale_);
-        }
+        const TileLook look{box != nullptr ? box->BackColor() : EmptyCellColour,
+                            box != nullptr ? box->Picture() : PictureRef(), tile_.marks};
+        PaintTile(p, rect(), look, scale_, legend_, cache_);
     }
 
 private:

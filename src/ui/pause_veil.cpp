@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "appearance.h"
-#include "window/controls.h"
 
 namespace jikaban::ui {
 namespace {
@@ -49,21 +48,6 @@ PauseVeil::PauseVeil(QWidget& view, std::function<void()> resume)
 
 PauseVeil::~PauseVeil() {
     Watch(false);
-}
-
-layout::Rect PauseVeil::BoardTwips() {
-    int left = 1 << 30, top = 1 << 30, right = 0, bottom = 0;
-    for (const layout::ControlDesign& d : layout::Controls()) {
-        const Ctl name = d.id.name;
-        if (name != Ctl::Picture1 && name != Ctl::Picture5 && name != Ctl::Picture6) {
-            continue;
-        }
-        left = std::min(left, d.rect.left);
-        top = std::min(top, d.rect.top);
-        right = std::max(right, d.rect.Right());
-        bottom = std::max(bottom, d.rect.Bottom());
-    }
-    return {left, top, right - left, bottom - top};
 }
 
 void PauseVeil::Place(const QRect& board, double scale) {

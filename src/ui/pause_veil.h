@@ -7,7 +7,6 @@
 #include <functional>
 
 #include "aid_painting.h"
-#include "window/layout.h"
 
 namespace jikaban::ui {
 
@@ -19,8 +18,6 @@ public:
     PauseVeil(QWidget& view, std::function<void()> resume);
     ~PauseVeil() override;
 
-    // The board's cells and bars in designed twips: what the veil covers.
-    static layout::Rect BoardTwips();
     // Covers `board`, in the view's pixels, drawn at a scale.
     void Place(const QRect& board, double scale);
 

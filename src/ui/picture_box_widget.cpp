@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "appearance.h"
+#include "tile_painting.h"
 
 namespace jikaban::ui {
 
@@ -24,36 +25,21 @@ void PictureBoxWidget::SetMarks(const TileMarks& marks) {
 
 void PictureBoxWidget::paintEvent(QPaintEvent* /*event*/) {
     QPainter p(this);
-    const QRect area = rect();
-    const QColor back = ToQColor(box_.BackColor());
-    p.fillRect(rect(), back);
-
-    const PictureRef picture = box_.Picture();
-    // A glyph on a coloured tile shows the tile's colour as its paper; anything else is drawn
-    // as stored. The marks go under the glyph, so none covers a stroke.
-    const bool onTile = picture.IsGlyph() && !IsSystemColour(box_.BackColor());
     static const NoteLegend kNoLegend;
     if (kind_ == Kind::Tile) {
-        PaintMarks(p, area, marks_, scale_, legend_ != nullptr ? *legend_ : kNoLegend,
-                   onTile ? InkOn(back) : QColor());
+        PaintTile(p, rect(), {box_.BackColor(), box_.Picture(), marks_}, scale_, kNoLegend, cache_);
+        return;
     }
+    p.fillRect(rect(), ToQColor(box_.BackColor()));
+    const PictureRef picture = box_.Picture();
     if (!picture.IsNone()) {
-        // The picture comes already drawn to the device pixels it covers, so it is copied 1:1;
-        // smoothing only matters for a fractional device pixel ratio.
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        // The painter's own scale to device pixels, which is also right when the widget is
-        // rendered into an image of another pixel ratio than its screen's.
         const double ratio = p.deviceTransform().m11();
-        const double factor = scale_ * ratio;
         // Pictures start at the box's top left corner and are clipped by it.
-        const QImage& image =
-            onTile ? cache_.Ink(picture, InkOn(back), factor) : cache_.Plain(picture, factor);
+        const QImage& image = cache_.Plain(picture, scale_ * ratio);
         if (!image.isNull()) {
             p.drawImage(QRectF(0, 0, image.width() / ratio, image.height() / ratio), image);
         }
-    }
-    if (kind_ == Kind::Tile && marks_.done) {
-        PaintDoneBadge(p, area, scale_);
     }
 }
 

@@ -1,4 +1,5 @@
-// The real widget for a picture box: its colour, its picture, and the aids' marks on a tile.
+// The real widget for a picture box off the board: its colour, its picture, and the aids' marks
+// on a palette tile.
 #pragma once
 
 #include <QWidget>
@@ -12,15 +13,14 @@ namespace jikaban::ui {
 class PictureBoxWidget : public QWidget {
     Q_OBJECT
 public:
-    enum class Kind { Tile, Plain };  // Tile: cells, overlays and palette get borders and marks
+    enum class Kind { Tile, Plain };  // Tile: a palette tile, with its marks
 
     PictureBoxWidget(const PictureBox& box, Kind kind, PictureCache& cache, QWidget* parent);
 
     void SetScale(double scale) { scale_ = scale; }
-    // The aids' marks, and how notes look; the legend must outlive the widget.
+    // The aids' marks (never notes: those are the board's).
     void SetMarks(const TileMarks& marks);
     const TileMarks& Marks() const { return marks_; }
-    void SetNoteLegend(const NoteLegend* legend) { legend_ = legend; }
     const PictureBox& Box() const { return box_; }
 
 protected:
@@ -32,7 +32,6 @@ private:
     PictureCache& cache_;
     double scale_ = 1.0;
     TileMarks marks_;
-    const NoteLegend* legend_ = nullptr;
 };
 
 }  // namespace jikaban::ui

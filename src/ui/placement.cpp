@@ -7,9 +7,20 @@ namespace jikaban::ui {
 
 void PlaceWidgets(const ControlWidgets& widgets, const Geometry& geometry) {
     const double scale = geometry.Scale();
+    widgets.board->Place(geometry);
     for (const auto& [design, widget] : widgets.all) {
-        const Ctl name = design->id.name;
-        widget->setGeometry(geometry.Place(design->rect, name == Ctl::Picture3));
+        const ControlId id = design->id;
+        const Ctl name = id.name;
+        if (layout::IsBoardPart(name)) {
+            // Where the board draws it; an overlay's widget lies in its cell's.
+            const QPoint parent =
+                name == Ctl::Picture3
+                    ? widgets.board->PartRect(IdOf(Ctl::Picture1, id.index)).topLeft()
+                    : QPoint();
+            widget->setGeometry(widgets.board->PartRect(id).translated(-parent));
+            continue;
+        }
+        widget->setGeometry(geometry.Place(design->rect, false));
         if (IsPictureBox(name)) {
             static_cast<PictureBoxWidget*>(widget)->SetScale(scale);
         } else if (IsLabel(name)) {

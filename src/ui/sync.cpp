@@ -28,13 +28,16 @@ void SyncButton(QPushButton& button, const CommandButton& model) {
 void SyncControl(const ControlWidgets& widgets, Form1& form, ControlId id, Prop prop) {
     const Ctl name = id.name;
     if (IsPictureBox(name)) {
-        auto* w = static_cast<PictureBoxWidget*>(widgets.For(id));
+        QWidget* w = widgets.For(id);
         if (w == nullptr) {
             return;
         }
         if (prop == Prop::Visible) {
-            w->setHidden(!w->Box().Visible());
-        } else {
+            w->setHidden(!form.PictureBoxAt(id)->Visible());
+        }
+        if (layout::IsBoardPart(name)) {
+            widgets.board->PartChanged(id);
+        } else if (prop != Prop::Visible) {
             w->update();
         }
     } else if (IsTextBox(name)) {

@@ -24,23 +24,34 @@ Qt::FocusPolicy ToFocusPolicy(layout::Focus focus, bool cursorHere) {
     return Qt::NoFocus;
 }
 
-PictureBoxWidget* MakePictureBox(const layout::ControlDesign& d, Form1& form, PictureCache& cache,
-                                 QWidget& view, ControlWidgets& widgets) {
+// A cell, an overlay or a bar: the board draws it, and its widget stands above the board for the
+// focus, the names, the tooltips and the pointer's shape. Its updates are off, so that Qt does
+// not even visit it when the board below repaints.
+QWidget* MakeBoardPart(const layout::ControlDesign& d, const PictureBox& box,
+                       ControlWidgets& widgets) {
     const Ctl name = d.id.name;
     const int index = d.id.index;
+    auto* part = new QWidget(name == Ctl::Picture3 ? widgets.cells[index] : widgets.board);
+    part->setUpdatesEnabled(false);
+    part->setHidden(!box.Visible());
+    if (name == Ctl::Picture1) {
+        widgets.cells[index] = part;
+    } else if (name == Ctl::Picture3) {
+        widgets.overlays[index] = part;
+    }
+    return part;
+}
+
+PictureBoxWidget* MakePictureBox(const layout::ControlDesign& d, Form1& form, PictureCache& cache,
+                                 QWidget& view, ControlWidgets& widgets) {
     const PictureBox& box = *form.PictureBoxAt(d.id);
-    QWidget* parent = name == Ctl::Picture3 ? static_cast<QWidget*>(widgets.cells[index]) : &view;
     auto* p = new PictureBoxWidget(
         box,
         d.look == layout::Look::Tile ? PictureBoxWidget::Kind::Tile : PictureBoxWidget::Kind::Plain,
-        cache, parent);
+        cache, &view);
     p->setHidden(!box.Visible());
-    if (name == Ctl::Picture1) {
-        widgets.cells[index] = p;
-    } else if (name == Ctl::Picture3) {
-        widgets.overlays[index] = p;
-    } else if (name == Ctl::Picture2) {
-        widgets.palette[index] = p;
+    if (d.id.name == Ctl::Picture2) {
+        widgets.palette[d.id.index] = p;
     }
     return p;
 }
@@ -105,14 +116,17 @@ void SetTabOrder(const ControlWidgets& widgets) {
 
 }  // namespace
 
-ControlWidgets BuildWindow(Form1& form, PictureCache& cache, QWidget& view,
-                           const std::function<void(ControlId)>& buttonClicked) {
+ControlWidgets BuildWindow(Form1& form, PictureCache& cache, const NoteLegend& legend,
+                           QWidget& view, const std::function<void(ControlId)>& buttonClicked) {
     ControlWidgets widgets;
+    widgets.board = new BoardWidget(form, cache, legend, &view);
     widgets.all.reserve(layout::Controls().size());
     for (const layout::ControlDesign& d : layout::Controls()) {
         const Ctl name = d.id.name;
         QWidget* w = nullptr;
-        if (IsPictureBox(name)) {
+        if (layout::IsBoardPart(name)) {
+            w = MakeBoardPart(d, *form.PictureBoxAt(d.id), widgets);
+        } else if (IsPictureBox(name)) {
             w = MakePictureBox(d, form, cache, view, widgets);
         } else if (IsLabel(name)) {
             w = new LabelWidget(*form.LabelAt(d.id), d, &view);
@@ -134,12 +148,9 @@ ControlWidgets BuildWindow(Form1& form, PictureCache& cache, QWidget& view,
     for (Ctl b : {Ctl::Command1, Ctl::Command2, Ctl::Command3, Ctl::Command4}) {
         SyncButton(*widgets.Button(b), *form.ButtonAt({b, 0}));
     }
-    // The cells on top of every other control: a cell repainting is clipped against the
-    // controls stacked above it, one by one, and they change together with the cursor's lines.
-    // Above the bars too, which then show between the blocks what the cells leave of them.
-    for (PictureBoxWidget* cell : widgets.cells) {
-        cell->raise();
-    }
+    // The board on top of every other control: one stacked above it would make Qt repaint the
+    // board's changes through the whole window, clipping against every control on the way.
+    widgets.board->raise();
     GiveCaptionsTheirRoom(widgets);
     SetTabOrder(widgets);
     return widgets;

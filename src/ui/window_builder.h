@@ -11,10 +11,11 @@
 
 namespace jikaban::ui {
 
-// Makes every control's widget as a child of `view`. Typing in a text box goes straight to the
+// Makes every control's widget as a child of `view`, the board's parts over the board, which
+// draws them with the notes in `legend`. Typing in a text box goes straight to the
 // model; a button's click is handed to `buttonClicked`; keys in the problem number box go to
 // `view`'s event filter first.
-ControlWidgets BuildWindow(Form1& form, PictureCache& cache, QWidget& view,
-                           const std::function<void(ControlId)>& buttonClicked);
+ControlWidgets BuildWindow(Form1& form, PictureCache& cache, const NoteLegend& legend,
+                           QWidget& view, const std::function<void(ControlId)>& buttonClicked);
 
 }  // namespace jikaban::ui

@@ -52,6 +52,9 @@ public:
     // index that comes from input is checked here, once, before any handler uses it.
     void Raise(ControlId id, Event event, const MouseArgs& args = {});
 
+    // Whether a Raise is under way: its watchers' Settled is still to come.
+    bool Delivering() const { return delivering_; }
+
     // Watchers are told in the order they were added; delivery to an unhandled event is told too.
     void AddWatcher(DeliveryWatcher* watcher) { watchers_.push_back(watcher); }
     void RemoveWatcher(DeliveryWatcher* watcher) { std::erase(watchers_, watcher); }

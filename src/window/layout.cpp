@@ -1,6 +1,8 @@
 // The designed window's tables: positions and sizes in twips, fonts, colours and fixed texts.
 #include "layout.h"
 
+#include <algorithm>
+
 #include "puzzle/board.h"
 
 namespace jikaban::layout {
@@ -151,6 +153,21 @@ const ControlDesign* Find(ControlId id) {
         }
     }
     return nullptr;
+}
+
+Rect BoardRect() {
+    int left = kForm.width, top = kForm.height, right = 0, bottom = 0;
+    for (const ControlDesign& d : kControls) {
+        // An overlay lies inside its cell.
+        if (!IsBoardPart(d.id.name) || d.id.name == Ctl::Picture3) {
+            continue;
+        }
+        left = std::min(left, d.rect.left);
+        top = std::min(top, d.rect.top);
+        right = std::max(right, d.rect.Right());
+        bottom = std::max(bottom, d.rect.Bottom());
+    }
+    return {left, top, right - left, bottom - top};
 }
 
 Rect ClientRectOf(const ControlDesign& d) {

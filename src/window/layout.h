@@ -108,6 +108,14 @@ const std::array<ControlDesign, kControlCount>& Controls();
 // The designed entry of one control; nullptr for a control that has none (the timer).
 const ControlDesign* Find(ControlId id);
 
+// The board: its cells, their answer overlays and the bars around and between its blocks, which
+// together cover its rectangle whole.
+constexpr bool IsBoardPart(Ctl name) {
+    return name == Ctl::Picture1 || name == Ctl::Picture3 || name == Ctl::Picture5 ||
+           name == Ctl::Picture6;
+}
+Rect BoardRect();
+
 // A control's rectangle in client-area twips (an overlay's parent offset applied).
 Rect ClientRect(ControlId id);
 Rect ClientRectOf(const ControlDesign& design);

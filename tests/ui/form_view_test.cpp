@@ -91,13 +91,22 @@ private:
         QLineEdit* count = view_->TextBoxFor(Ctl::Text2);
         return count->grab().toImage().pixelColor(3, count->height() / 2);
     }
+    // What the window shows where a widget stands: a cell's widget draws nothing, the board
+    // under it does.
+    QImage Shown(const QWidget* w, double ratio = 1.0) const {
+        const QRect at(w->mapTo(view_.get(), QPoint()), w->size());
+        QPixmap shot(at.size() * ratio);
+        shot.setDevicePixelRatio(ratio);
+        view_->render(&shot, QPoint(), QRegion(at));
+        return shot.toImage();
+    }
     // Colour of the pixel at (x, y) of a cell as drawn now.
     QColor CellPixel(int cell, int x, int y) const {
-        return view_->Cell(cell)->grab().toImage().pixelColor(x, y);
+        return Shown(view_->Cell(cell)).pixelColor(x, y);
     }
     // How many pixels of a part of an empty cell are drawn in ink, black or red, far from its grey.
     int InkPixels(int cell, const QRect& part) const {
-        const QImage image = view_->Cell(cell)->grab().toImage();
+        const QImage image = Shown(view_->Cell(cell));
         int ink = 0;
         for (int y = part.top(); y <= part.bottom(); ++y) {
             for (int x = part.left(); x <= part.right(); ++x) {
@@ -136,10 +145,14 @@ private Q_SLOTS:
             QWidget* w = view_->WidgetFor(d.id);
             QVERIFY(w != nullptr);
             const QRect want = Expected(d, view_->Scale(), view_->Origin());
+            // Where the window shows it: cells and bars stand on the board's widget.
+            const QRect got = d.id.name == Ctl::Picture3
+                                  ? w->geometry()
+                                  : QRect(w->mapTo(view_.get(), QPoint()), w->size());
             if (scale == 1.0) {
-                QCOMPARE(w->geometry(), want);
+                QCOMPARE(got, want);
             } else {
-                QVERIFY2(Near(w->geometry(), want),
+                QVERIFY2(Near(got, want),
                          qPrintable(
                              QStringLiteral("control %1/%2").arg(int(d.id.name)).arg(d.id.index)));
             }
@@ -377,10 +390,10 @@ private Q_SLOTS:
         }
         // What the player sees: an empty cell is plain grey, a given shows its palette colour.
         // (Cell 13 lies outside the row, column and block of the cursor, which tint theirs.)
-        const QImage empty = view_->Cell(13)->grab().toImage();
+        const QImage empty = Shown(view_->Cell(13));
         QCOMPARE(empty.pixelColor(20, 20), QColor(192, 192, 192));
         // (Cell 1 rather than cell 0, which the cursor's ring now marks.)
-        const QImage given = view_->Cell(1)->grab().toImage();
+        const QImage given = Shown(view_->Cell(1));
         QCOMPARE(given.pixelColor(5, 5), PaletteColour(0));
         QVERIFY(view_->GameTimer().isActive());
         QCOMPARE(view_->GameTimer().interval(), 1000);
@@ -476,7 +489,7 @@ private Q_SLOTS:
         const puzzle::Problem& p = puzzle::kProblem1;
         ChooseSlot(0);  // palette number 1
         for (int i = 0; i < kCellCount; ++i) {
-            QCOMPARE(view_->Cell(i)->Marks().highlight, p.givens[i] == 1);
+            QCOMPARE(view_->Board().CellMarks(i).highlight, p.givens[i] == 1);
         }
         QVERIFY(!view_->PaletteSlot(0)->Marks().done);
         for (int i = 0; i < kCellCount; ++i) {
@@ -487,14 +500,14 @@ private Q_SLOTS:
         QVERIFY(view_->PaletteSlot(0)->Marks().done);
         QVERIFY(!view_->PaletteSlot(1)->Marks().done);
         for (int i = 0; i < kCellCount; ++i) {
-            QCOMPARE(view_->Cell(i)->Marks().highlight, p.solution[i] == 1);
+            QCOMPARE(view_->Board().CellMarks(i).highlight, p.solution[i] == 1);
         }
         QVERIFY(view_->PaletteToolTip(0).contains(QStringLiteral("あと0個")));
         QVERIFY(view_->PaletteToolTip(1).startsWith(QStringLiteral("桜（さくら")));
         // The frame keeps to the tile's edge: inside it, the tile and glyph are drawn untouched.
-        const QImage ringed = view_->Cell(1)->grab().toImage();
+        const QImage ringed = Shown(view_->Cell(1));
         ChooseSlot(1);
-        const QImage plain = view_->Cell(1)->grab().toImage();
+        const QImage plain = Shown(view_->Cell(1));
         QCOMPARE(ringed.pixelColor(1, 20), QColor(0, 0, 0));
         QCOMPARE(ringed.pixelColor(2, 20), QColor(255, 255, 255));
         int changedInside = 0, changedEdge = 0;
@@ -514,10 +527,10 @@ private Q_SLOTS:
         ChooseSlot(0);
         Click(view_->Cell(2));
         QCOMPARE(form_->MissCount, 1);
-        QVERIFY(view_->Cell(2)->Marks().flash);
+        QVERIFY(view_->Board().CellMarks(2).flash);
         QVERIFY(view_->FlashTimer().isActive());
         QCOMPARE(view_->FlashTimer().interval(), ui::FormView::kFlashMs);
-        const QImage flashing = view_->Cell(2)->grab().toImage();
+        const QImage flashing = Shown(view_->Cell(2));
         QCOMPARE(flashing.pixelColor(1, 20), QColor(230, 0, 0));
         // Across the whole tile, and on the miss count too.
         const QColor middle = flashing.pixelColor(20, 20);
@@ -525,19 +538,16 @@ private Q_SLOTS:
         const QColor count = CountBoxColour();
         QVERIFY2(count.red() > 200 && count.green() < 60, qPrintable(count.name()));
         view_->EndFlash();  // what the timer does when it fires
-        QVERIFY(!view_->Cell(2)->Marks().flash);
-        QCOMPARE(view_->Cell(2)->grab().toImage().pixelColor(2, 20), QColor(192, 192, 192));
-        QCOMPARE(view_->Cell(2)->grab().toImage().pixelColor(20, 20), QColor(192, 192, 192));
+        QVERIFY(!view_->Board().CellMarks(2).flash);
+        QCOMPARE(Shown(view_->Cell(2)).pixelColor(2, 20), QColor(192, 192, 192));
+        QCOMPARE(Shown(view_->Cell(2)).pixelColor(20, 20), QColor(192, 192, 192));
         QCOMPARE(CountBoxColour(), QColor(255, 255, 255));
     }
 
     void deviceRatioTwoDrawsTwiceThePixels() {
         Click(view_->ButtonFor(Ctl::Command1));
-        ui::PictureBoxWidget* cell = view_->Cell(0);
-        QPixmap hi(cell->size() * 2);
-        hi.setDevicePixelRatio(2);
-        cell->render(&hi);
-        const QImage image = hi.toImage();
+        const QWidget* cell = view_->Cell(0);
+        const QImage image = Shown(cell, 2);
         QCOMPARE(image.size(), cell->size() * 2);
         // Smooth scaling leaves intermediate tones where a 1:1 copy would repeat pixel pairs.
         int differingPairs = 0;
@@ -694,18 +704,18 @@ private Q_SLOTS:
         };
         form_->Events().Raise(IdOf(Ctl::Command1), Event::Click);
         for (int i = 0; i < kCellCount; ++i) {
-            QCOMPARE(view_->Cell(i)->Marks().given, puzzle::kProblem1.givens[i] != 0);
+            QCOMPARE(view_->Board().CellMarks(i).given, puzzle::kProblem1.givens[i] != 0);
         }
         const int cell = 2;  // wants slot 5
         QCOMPARE(kProblem1Solution(cell), 6);
         ChooseSlot(5);
         RightClick(view_->Cell(cell));
-        QCOMPARE(view_->Cell(cell)->Marks().notes, aids::SlotSet{1u << 5});
+        QCOMPARE(view_->Board().CellMarks(cell).notes, aids::SlotSet{1u << 5});
 
         raiseChoice(0);
         form_->Events().Raise(IdOf(Ctl::Picture1, cell), Event::Click);
         QCOMPARE(form_->MissCount, 1);
-        QVERIFY(view_->Cell(cell)->Marks().flash);
+        QVERIFY(view_->Board().CellMarks(cell).flash);
         QVERIFY(view_->FlashTimer().isActive());
         QCOMPARE(CountBoxColour(), QColor(230, 0, 0));
         view_->EndFlash();
@@ -715,8 +725,8 @@ private Q_SLOTS:
         form_->PointerPress(r.left + r.width / 2, r.top + r.height / 2);
         form_->PointerRelease(r.left + r.width / 2, r.top + r.height / 2);
         QCOMPARE(form_->Picture1[cell].BackColor(), form_->Picture2[5].BackColor());
-        QCOMPARE(view_->Cell(cell)->Marks().notes, aids::SlotSet{0});
-        QVERIFY(view_->Cell(cell)->Marks().highlight);
+        QCOMPARE(view_->Board().CellMarks(cell).notes, aids::SlotSet{0});
+        QVERIFY(view_->Board().CellMarks(cell).highlight);
         QCOMPARE(view_->Cell(cell)->accessibleName(), QStringLiteral("1行3列 藤"));
     }
 
@@ -834,18 +844,77 @@ private Q_SLOTS:
             Click(view_->Cell(3));
         }
         view_->EndFlash();
-        QVERIFY(view_->Cell(13)->Marks().veil);
+        QVERIFY(view_->Board().CellMarks(13).veil);
         QVERIFY2(qGray(CellPixel(13, 20, 8).rgb()) < 90, qPrintable(CellPixel(13, 20, 8).name()));
         const QColor cross = CellPixel(13, 20, 20);
         QVERIFY2(cross.red() > 180 && cross.green() < 60, qPrintable(cross.name()));
         for (int i = 0; i < kCellCount; ++i) {
-            const ui::TileMarks& m = view_->Cell(i)->Marks();
+            const ui::TileMarks& m = view_->Board().CellMarks(i);
             QVERIFY(!m.cursor && !m.tint && !m.highlight);
         }
         QCOMPARE(Label3(), QStringLiteral("お手つきを１０回したのでやり直しです。"));
-        QVERIFY(!view_->Cell(0)->Marks().veil);
+        QVERIFY(!view_->Board().CellMarks(0).veil);
         Click(view_->ButtonFor(Ctl::Command1));
-        QVERIFY(!view_->Cell(13)->Marks().veil);
+        QVERIFY(!view_->Board().CellMarks(13).veil);
+    }
+
+    // The board repaints only the cells an input changed. After every kind of input, what the
+    // window holds on screen must be what drawing the whole board afresh gives.
+    void theBoardOnScreenMatchesTheBoardDrawnWhole() {
+        Activate();
+        const QRect board = view_->Board().geometry();
+        auto check = [&](const char* step) {
+            // The window's pending repaint now, as its platform timer would deliver it.
+            QEvent request(QEvent::UpdateRequest);
+            QCoreApplication::sendEvent(view_->windowHandle(), &request);
+            const QImage screen = view_->screen()->grabWindow(view_->winId()).toImage();
+            const QImage whole = view_->grab().toImage();
+            QVERIFY2(!screen.isNull(), step);
+            QVERIFY2(screen.copy(board).convertToFormat(QImage::Format_RGB32) ==
+                         whole.copy(board).convertToFormat(QImage::Format_RGB32),
+                     step);
+        };
+        const puzzle::Problem& p = puzzle::kProblem1;
+        check("start-up, the answer shown");
+        Click(view_->ButtonFor(Ctl::Command1));
+        check("a new board");
+        ChooseSlot(kProblem1Solution(2) - 1);
+        check("a kanji chosen: its cells framed");
+        Click(view_->Cell(2));
+        check("a right placement, the cursor and its lines moved");
+        Click(view_->Cell(3));
+        check("a miss, flashing");
+        view_->EndFlash();
+        check("the flash over");
+        ChooseSlot(0);
+        RightClick(view_->Cell(40));
+        ChooseSlot(4);
+        RightClick(view_->Cell(40));
+        check("two notes");
+        for (int key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Up, Qt::Key_Right}) {
+            Key(key);
+            check("the cursor moved by the keys");
+        }
+        Click(view_->ButtonFor(Ctl::Command2));
+        check("the answer laid over the board");
+        Click(view_->Cell(10));
+        check("a click on the answer");
+        Click(view_->ButtonFor(Ctl::Command2));
+        check("the answer taken away");
+        for (int k = 0; k < 9; ++k) {
+            ChooseSlot(k);
+            for (int i = 0; i < kCellCount; ++i) {
+                if (p.givens[i] == 0 && p.solution[i] == k + 1 &&
+                    form_->Picture1[i].BackColor() == EmptyCellColour) {
+                    Click(view_->Cell(i));
+                }
+            }
+        }
+        check("the board finished, the flash starting");
+        while (view_->WaveTimer().isActive()) {
+            view_->AdvanceWave();
+            check("the flash running across the board");
+        }
     }
 
     // The last kanji sends a flash across the board from its top left corner, one step a tick of
@@ -866,19 +935,19 @@ private Q_SLOTS:
         QVERIFY(Label3().startsWith(QStringLiteral("正解です。時間は")));
         QVERIFY(view_->WaveTimer().isActive());
         QCOMPARE(view_->WaveTimer().interval(), aids::Aids::kWaveStepMs);
-        QVERIFY(view_->Cell(0)->Marks().wave);
-        QVERIFY(!view_->Cell(80)->Marks().wave);
+        QVERIFY(view_->Board().CellMarks(0).wave);
+        QVERIFY(!view_->Board().CellMarks(80).wave);
         QCOMPARE(CellPixel(0, 1, 20), QColor(255, 200, 0));  // a golden edge round a lit cell
         int steps = 0;
         bool lastLit = false;
         while (view_->WaveTimer().isActive()) {
             view_->AdvanceWave();  // what the timer does when it fires
-            lastLit = lastLit || view_->Cell(80)->Marks().wave;
+            lastLit = lastLit || view_->Board().CellMarks(80).wave;
             QVERIFY(++steps <= aids::Aids::kWaveSteps);
         }
         QVERIFY(lastLit);
         for (int i = 0; i < kCellCount; ++i) {
-            const ui::TileMarks& m = view_->Cell(i)->Marks();
+            const ui::TileMarks& m = view_->Board().CellMarks(i);
             QVERIFY(!m.wave && !m.cursor && !m.tint && !m.highlight && !m.flash);
         }
         for (int k = 0; k < 9; ++k) {
@@ -975,10 +1044,13 @@ private Q_SLOTS:
                 }
             }
             QVERIFY2(cell >= 0, mark.words);
-            ui::PictureBoxWidget* tile = view_->Cell(cell);
+            const QWidget* tile = view_->Cell(cell);
             QCOMPARE(sample->size(), tile->size());
-            tile->SetMarks(mark.marks);
-            QCOMPARE(sample->grab().toImage(), tile->grab().toImage());
+            view_->Board().SetMarks(cell, mark.marks, {});
+            view_->Board().ShowChanges();
+            // The neighbours' grid lines lie over a cell's last column and row.
+            const QRect open(QPoint(0, 0), tile->size() - QSize(1, 1));
+            QCOMPARE(sample->grab().toImage().copy(open), Shown(tile).copy(open));
         }
     }
 
@@ -1016,8 +1088,11 @@ private Q_SLOTS:
         Key(Qt::Key_P);
         QVERIFY(view_->PlayerAids().Player().paused);
         QVERIFY(view_->Veil().isVisible());
-        QVERIFY(view_->Veil().geometry().contains(view_->Cell(0)->geometry()));
-        QVERIFY(view_->Veil().geometry().contains(view_->Cell(80)->geometry()));
+        for (int cell : {0, 80}) {
+            const QWidget* w = view_->Cell(cell);
+            QVERIFY(view_->Veil().geometry().contains(
+                QRect(w->mapTo(view_.get(), QPoint()), w->size())));
+        }
         QVERIFY(!view_->GameTimer().isActive());
         QCOMPARE(form_->ElapsedSeconds, 1);  // the second that ended before the pause counts
         nowMs = 90000;

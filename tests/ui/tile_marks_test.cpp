@@ -2,13 +2,13 @@
 // over a stroke of the tile's kanji, notes large enough to read, and at every scale a mark that
 // keeps to its share of the tile with no warnings from the toolkit.
 #include <QImage>
+#include <QPainter>
 #include <QtTest>
-#include <memory>
 
 #include "ui/aid_painting.h"
 #include "ui/appearance.h"
-#include "ui/picture_box_widget.h"
 #include "ui/pictures.h"
+#include "ui/tile_painting.h"
 #include "window/controls.h"
 #include "window/layout.h"
 
@@ -23,11 +23,12 @@ struct Tile {
     PictureBox box;
     ui::PictureCache cache;
     ui::NoteLegend legend;
-    std::unique_ptr<ui::PictureBoxWidget> widget;
     double scale;
+    int side;
 
     // A cell holding palette slot `slot`'s kanji of the first set, or an empty cell for -1.
-    Tile(int slot, double s) : scale(s) {
+    Tile(int slot, double s)
+        : scale(s), side(static_cast<int>(std::lround(615 * s / layout::kTwipsPerPixel))) {
         box.SetBackColor(slot < 0 ? EmptyCellColour : layout::kPaletteColours[slot]);
         if (slot >= 0) {
             box.SetPicture(PictureRef::Glyph(0, slot));
@@ -37,16 +38,14 @@ struct Tile {
             legend.kanji[k] = QString::fromUtf8(kanji[k]);
             legend.colours[k] = ui::ToQColor(layout::kPaletteColours[k]);
         }
-        widget = std::make_unique<ui::PictureBoxWidget>(box, ui::PictureBoxWidget::Kind::Tile,
-                                                        cache, nullptr);
-        widget->SetNoteLegend(&legend);
-        widget->SetScale(scale);
-        const int side = static_cast<int>(std::lround(615 * scale / layout::kTwipsPerPixel));
-        widget->resize(side, side);
     }
+    // The tile as the board and the palette draw it.
     QImage Draw(const TileMarks& marks) {
-        widget->SetMarks(marks);
-        return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QImage image(side, side, QImage::Format_RGB32);
+        QPainter p(&image);
+        ui::PaintTile(p, image.rect(), {box.BackColor(), box.Picture(), marks}, scale, legend,
+                      cache);
+        return image;
     }
     // The kanji's ink at this tile's size, its coverage in the alpha channel.
     QImage Ink() {
@@ -221,6 +220,62 @@ private Q_SLOTS:
             }
         }
         QVERIFY2(bottom - top + 1 >= 9, qPrintable(QString::number(bottom - top + 1)));
+    }
+
+    // The board copies tiles it has drawn before: a copy must be the tile drawn afresh, on a
+    // screen of any whole device pixel ratio, and a fractional one is drawn directly.
+    void aCopiedTileIsTheTileDrawnAfresh_data() {
+        QTest::addColumn<double>("ratio");
+        QTest::newRow("ratio 1") << 1.0;
+        QTest::newRow("ratio 2") << 2.0;
+        QTest::newRow("ratio 1.5") << 1.5;
+    }
+
+    void aCopiedTileIsTheTileDrawnAfresh() {
+        QFETCH(double, ratio);
+        Tile tile(2, 1.0);
+        ui::TileImages images;
+        const QRect at(3, 5, tile.side, tile.side);
+        const TileMarks marks{.cursor = true, .given = true};
+        auto draw = [&](bool copied) {
+            QImage image(QSize(48, 48) * ratio, QImage::Format_RGB32);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::white);
+            QPainter p(&image);
+            const ui::TileLook look{tile.box.BackColor(), tile.box.Picture(), marks};
+            if (copied) {
+                images.Paint(p, at, look, tile.scale, tile.legend, tile.cache);
+            } else {
+                ui::PaintTile(p, at, look, tile.scale, tile.legend, tile.cache);
+            }
+            return image;
+        };
+        const QImage afresh = draw(false);
+        QCOMPARE(draw(true), afresh);  // drawn into the images, then copied
+        QCOMPARE(draw(true), afresh);  // copied from what the images kept
+        QCOMPARE(images.Count(), ratio == 1.5 ? std::size_t{0} : std::size_t{1});
+    }
+
+    // A long game shows the tiles in ever new looks (notes above all): the images kept stay
+    // bounded, and a tile drawn after they start over is still right.
+    void theKeptImagesStayBounded() {
+        Tile tile(-1, 4.0);
+        ui::TileImages images;
+        QImage image(tile.side, tile.side, QImage::Format_RGB32);
+        QPainter p(&image);
+        std::size_t most = 0;
+        for (unsigned notes = 1; notes < 512; ++notes) {
+            const ui::TileLook look{tile.box.BackColor(),
+                                    tile.box.Picture(),
+                                    {.notes = static_cast<aids::SlotSet>(notes)}};
+            images.Paint(p, image.rect(), look, tile.scale, tile.legend, tile.cache);
+            most = std::max(most, images.Count());
+        }
+        p.end();
+        // 8 MiB of 164-pixel tiles at 4 bytes a pixel.
+        QVERIFY(most <= (std::size_t{8} << 20) / (164 * 164 * 4));
+        QVERIFY(most >= 50);
+        QCOMPARE(image, tile.Draw({.notes = 511}));
     }
 
     void smallScalesKeepMarksToTheirShare_data() {
