@@ -5,10 +5,35 @@
 #include <QFile>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <cstdio>
+#include <functional>
+#include <optional>
+#include <utility>
 
 #include "desktop/desktop_settings.h"
 #include "desktop/wayland_decorations.h"
+
+namespace {
+
+// Calls `seen` at the window's first expose, before Qt draws the frame for it.
+class FirstExpose final : public QObject {
+public:
+    FirstExpose(QWindow& window, std::function<void()> seen) : seen_(std::move(seen)) {
+        window.installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && seen_) {
+            std::exchange(seen_, {})();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> seen_;
+};
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     const bool themeLeftOut = jikaban::ui::LeaveOutPlatformTheme(argc, argv);
@@ -17,9 +42,16 @@ int main(int argc, char* argv[]) {
     QWidget window;
     window.resize(200, 100);
     window.show();
-    auto report = [&] {
+    auto mappedNow = [] {
         QFile maps(QStringLiteral("/proc/self/maps"));
-        const QByteArray mapped = maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
+        return maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
+    };
+    // Whether GIO was already loaded when the window was about to draw its first frame.
+    std::optional<bool> gioAtFirstFrame;
+    FirstExpose firstExpose(*window.windowHandle(),
+                            [&] { gioAtFirstFrame = mappedNow().contains("libgio-2.0.so"); });
+    auto report = [&] {
+        const QByteArray mapped = mappedNow();
         std::printf("double-click=%d\n", QApplication::doubleClickInterval());
         std::printf("cursor-flash=%d\n", QApplication::cursorFlashTime());
         std::printf("dpi=%.0f\n", QGuiApplication::primaryScreen()->logicalDotsPerInch());
@@ -29,6 +61,9 @@ int main(int argc, char* argv[]) {
                                      ? "loaded"
                                      : "not loaded");
         std::printf("gio=%s\n", mapped.contains("libgio-2.0.so") ? "loaded" : "not loaded");
+        std::printf("gio-at-first-frame=%s\n", !gioAtFirstFrame   ? "not drawn"
+                                               : *gioAtFirstFrame ? "loaded"
+                                                                  : "not loaded");
         // Queued, as the settings may be followed before the event loop runs.
         QMetaObject::invokeMethod(&app, &QApplication::quit, Qt::QueuedConnection);
     };

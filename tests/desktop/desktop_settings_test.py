@@ -79,7 +79,8 @@ QT_TIMES = {"double-click": "400", "cursor-flash": "1000"}
 WAYLAND_CASES = [
     ("Wayland, GNOME: the times from GSettings, after the first frame", GNOME,
      {MOUSE: {"double-click": "250"}, INTERFACE: {"cursor-blink-time": "900"}}, None,
-     {"double-click": "250", "cursor-flash": "900", "gio": "loaded", "gtk3-theme": "not loaded"}),
+     {"double-click": "250", "cursor-flash": "900", "gio": "loaded",
+      "gio-at-first-frame": "not loaded", "gtk3-theme": "not loaded"}),
     ("Wayland, Xfce: a cursor that does not blink", {"XDG_CURRENT_DESKTOP": "XFCE"},
      {MOUSE: {"double-click": "640"},
       INTERFACE: {"cursor-blink": "false", "cursor-blink-time": "900"}}, None,
