@@ -18,6 +18,7 @@ class Compositor:
 
     def __init__(self, proc, display, log):
         self.proc, self.display, self.log = proc, display, log
+        self.runtime = Path(log.name).parent
 
     def stop(self):
         if self.proc.poll() is None:
@@ -71,8 +72,9 @@ def start_weston(runtime, width=1600, height=1200, timeout=30.0):
 
 def start_sway(runtime, width=1600, height=1200, timeout=30.0):
     """A headless sway in `runtime` (a directory of the caller's, mode 0700). sway refuses to run
-    as root, so under root (CI) it runs as nobody, in a runtime directory handed to nobody; the
-    caller, root, still reaches its socket."""
+    as root, so under root (CI) it runs as nobody, in a runtime directory handed to nobody (so it
+    must lie where nobody can reach it, as a fresh one in /tmp does); the caller, root, still
+    reaches its socket."""
     if shutil.which("sway") is None:
         raise RuntimeError("sway is needed (scripts/packages.sh installs it)")
     runtime = Path(runtime)
