@@ -21,10 +21,10 @@ bool LeaveOutPlatformTheme(int argc, char** argv);
 // blink), taken from where the desktop publishes it. On X11 that is the X settings daemon, read at
 // once over Qt's connection. Wayland has none: there, in a desktop for which Qt would have loaded
 // GTK's theme (GNOME and the other GTK desktops), it is GSettings, where GTK itself reads them on
-// Wayland; loading GIO and the settings backend costs more than the game's whole window, so they
-// are read only once `window` has drawn its first frame. `followed`, where given, is called once
-// that is done (at once where there is nothing to wait for). The display's DPI and scale, the
-// input method and the event-sound setting never came from the theme.
+// Wayland; loading GIO and the settings backend would add some 5.5 M instructions to the 67 M of
+// the game's start-up, so they are read only once `window` has drawn its first frame. `followed`,
+// where given, is called once that is done (at once where there is nothing to wait for). The
+// display's DPI and scale, the input method and the event-sound setting never came from the theme.
 void FollowDesktopSettings(const QWidget& window, std::function<void()> followed = {});
 
 // Whether Qt picks GTK's theme for this desktop (XDG_CURRENT_DESKTOP, a colon-separated list):
