@@ -140,6 +140,12 @@ def wayland_cases(probe, runtime):
                     for path, keys in keyfile.items()))
                 env = probe_env(runtime, env_extra)
                 env.pop("DISPLAY", None)
+                # In a sanitized build: the objects Qt's Wayland client never frees are allocated
+                # inside libwayland-client, which the fast unwinder cannot walk out of, and the
+                # game's suppression names Qt's function that binds them.
+                env["ASAN_OPTIONS"] = ":".join(
+                    [o for o in env.get("ASAN_OPTIONS", "").split(":") if o] +
+                    ["fast_unwind_on_malloc=0"])
                 env.update(QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY=weston.display,
                            GSETTINGS_BACKEND="keyfile", XDG_CONFIG_HOME=str(settings.parents[1]))
                 if schemas is not None:
