@@ -6,7 +6,7 @@
 // bus; with a session bus nothing is reported at all.
 //
 // On Wayland, Qt 6.4's client (libQt6WaylandClient) never destroys its registry nor the objects
-// it binds for some of the compositor's globals (the text input manager among them: 560 bytes in
+// it binds for some of the compositor's globals (the text input manager among them: 640 bytes in
 // 8 proxies on a headless Weston), and a program that quits normally has them reported. Only
 // these two of Qt's functions are named, so a proxy of the game's own that is never destroyed
 // is still reported; no other library is left out.
