@@ -25,7 +25,12 @@ Conditions (--condition, repeatable; default all): where the subjects start.
   wayland  a headless Weston, QT_QPA_PLATFORM=wayland. There is no X server to watch, so the
            frame is the first buffer the subject attaches and commits to a surface, read from
            the protocol log the client library writes with WAYLAND_DEBUG=client (the same
-           small overhead for every subject).
+           small overhead for every subject);
+  wayland-gnome  the same Weston as in a GNOME Wayland session: XDG_CURRENT_DESKTOP=GNOME, so
+           Qt picks its GTK 3 theme, and GNOME's compositor likewise offers no server-side
+           decorations;
+  sway     a headless sway, which offers server-side decorations (xdg-decoration); windows
+           float at their own size.
 Each condition's floor runs in the same rounds, so every ratio compares like with like.
 
 Instructions (--callgrind): each subject once under each condition in valgrind's callgrind,
@@ -54,6 +59,7 @@ from datetime import datetime, timezone
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "scripts"))
+from wayland_compositor import COMPOSITORS  # noqa: E402
 from xvfb_display import start_xvfb  # noqa: E402
 
 REPO = Path(__file__).resolve().parent.parent
@@ -408,17 +414,22 @@ KDE_XSETTINGS = {"Net/ThemeName": "Breeze", "Net/IconThemeName": "breeze",
                  "Gtk/FontName": "Noto Sans,  10", "Gtk/CursorThemeName": "breeze_cursors",
                  "Net/EnableEventSounds": 1, "Xft/DPI": 98304}
 
-# name -> (label, environment, XSettings published, on Wayland)
+GNOME_ENV = {"XDG_CURRENT_DESKTOP": "GNOME", "XDG_SESSION_DESKTOP": "gnome",
+             "DESKTOP_SESSION": "gnome"}
+# name -> (label, environment, XSettings published, Wayland compositor or None for X11)
 CONDITIONS = {
-    "bare": ("X11, bare", {}, None, False),
-    "gnome": ("X11, GNOME-like", {"XDG_CURRENT_DESKTOP": "GNOME", "XDG_SESSION_DESKTOP": "gnome",
-                                  "DESKTOP_SESSION": "gnome"}, GNOME_XSETTINGS, False),
+    "bare": ("X11, bare", {}, None, None),
+    "gnome": ("X11, GNOME-like", GNOME_ENV, GNOME_XSETTINGS, None),
     "xfce": ("X11, Xfce-like", {"XDG_CURRENT_DESKTOP": "XFCE", "XDG_SESSION_DESKTOP": "xfce",
-                                "DESKTOP_SESSION": "xfce"}, XFCE_XSETTINGS, False),
+                                "DESKTOP_SESSION": "xfce"}, XFCE_XSETTINGS, None),
     "kde": ("X11, KDE-like", {"XDG_CURRENT_DESKTOP": "KDE", "KDE_FULL_SESSION": "true",
                               "KDE_SESSION_VERSION": "5", "DESKTOP_SESSION": "plasma"},
-            KDE_XSETTINGS, False),
-    "wayland": ("Wayland (headless Weston)", {"QT_QPA_PLATFORM": "wayland"}, None, True),
+            KDE_XSETTINGS, None),
+    "wayland": ("Wayland (headless Weston)", {"QT_QPA_PLATFORM": "wayland"}, None, "weston"),
+    "wayland-gnome": ("Wayland, GNOME-like (headless Weston)",
+                      {**GNOME_ENV, "QT_QPA_PLATFORM": "wayland"}, None, "weston"),
+    "sway": ("Wayland, server-side decorations (headless sway)", {"QT_QPA_PLATFORM": "wayland"},
+             None, "sway"),
 }
 
 
@@ -440,25 +451,6 @@ class XSettingsDaemon:
     def close(self):
         if self.owner:
             self.owner.close()
-
-
-def start_weston(runtime):
-    if not shutil.which("weston"):
-        return None, None
-    socket = "wayland-jikaban-bench"
-    log = open(runtime / "weston.log", "w")
-    proc = subprocess.Popen(["weston", "--backend=headless-backend.so", f"--socket={socket}",
-                             "--idle-time=0", "--no-config", "--width=1280", "--height=1024"],
-                            env={**os.environ, "XDG_RUNTIME_DIR": str(runtime)},
-                            stdout=log, stderr=log)
-    deadline = time.monotonic() + 30
-    while not (runtime / socket).exists():
-        if time.monotonic() > deadline or proc.poll() is not None:
-            proc.kill()
-            proc.wait()
-            return None, None
-        time.sleep(0.05)
-    return proc, socket
 
 
 def callgrind_instructions(x, argv, env, wayland, timeout, workdir):
@@ -521,28 +513,32 @@ def main():
                 "DISPLAY": display, "XDG_RUNTIME_DIR": str(runtime),
                 "LANG": os.environ.get("LANG", "C.UTF-8")}
     bus = start_session_bus(base_env)
-    weston = socket = None
-    if "wayland" in conditions:
-        weston, socket = start_weston(runtime)
-        if weston is None:
-            print("skipping Wayland: weston is not installed or did not start", file=sys.stderr)
-            conditions.remove("wayland")
+    # One compositor of each kind the conditions name, each in a runtime directory of its own.
+    compositors = {}
+    for name in sorted({CONDITIONS[c][3] for c in conditions} - {None}):
+        try:
+            compositors[name] = COMPOSITORS[name](tempfile.mkdtemp(prefix=f"jikaban-{name}-"),
+                                                  width=1280, height=1024)
+        except RuntimeError as error:
+            print(f"skipping {name}: {error}", file=sys.stderr)
+    conditions = [c for c in conditions if CONDITIONS[c][3] in (None, *compositors)]
     results = {(c, label): [] for c in conditions for label, _, _ in subjects}
     instructions = {}
     try:
         x = X(display)
 
         def condition_env(c, extra):
-            _, env, _, wayland = CONDITIONS[c]
+            _, env, _, compositor = CONDITIONS[c]
             full = {**base_env, **env, **extra}
-            if wayland:
+            if compositor:
                 full.pop("DISPLAY")
-                full["WAYLAND_DISPLAY"] = socket
+                full["WAYLAND_DISPLAY"] = compositors[compositor].display
             return full
 
         for round_no in range(args.runs + 1):  # round 0 warms caches and first-run setup
             for c in conditions:
-                _, _, settings, wayland = CONDITIONS[c]
+                _, _, settings, compositor = CONDITIONS[c]
+                wayland = compositor is not None
                 daemon = XSettingsDaemon(display, settings)
                 try:
                     for label, argv, extra in subjects:
@@ -555,7 +551,8 @@ def main():
             print(f"round {round_no}/{args.runs}", file=sys.stderr)
         if args.callgrind:
             for c in conditions:
-                _, _, settings, wayland = CONDITIONS[c]
+                _, _, settings, compositor = CONDITIONS[c]
+                wayland = compositor is not None
                 daemon = XSettingsDaemon(display, settings)
                 try:
                     for label, argv, extra in subjects:
@@ -567,9 +564,9 @@ def main():
                 finally:
                     daemon.close()
     finally:
-        if weston:
-            weston.terminate()
-            weston.wait()
+        for compositor in compositors.values():
+            compositor.stop()
+            shutil.rmtree(compositor.runtime, ignore_errors=True)
         if bus:
             bus.terminate()
             bus.wait()

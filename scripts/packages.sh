@@ -28,6 +28,10 @@ JIKABAN_TEST_PACKAGES=(
   # session manager, on a headless Wayland compositor too, and the desktop's sound settings
   # (tests/sound)
   pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber weston gsettings-desktop-schemas
+  # schemas of its own for the desktop settings test (tests/desktop)
+  libglib2.0-bin
+  # a headless Wayland compositor that decorates the window itself, server side (tests/desktop)
+  sway
   # a platform theme the player chooses (tests/desktop) and the GNOME-like start-up (bench/),
   # and the manual page's check
   qt6-gtk-platformtheme man-db groff-base

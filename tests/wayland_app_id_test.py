@@ -4,37 +4,26 @@ the menu entry's name, as it asks for its window."""
 # Usage: wayland_app_id_test.py GAME
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
 import threading
-import time
+from pathlib import Path
 
-SOCKET = "wayland-jikaban-appid"
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "scripts"))
+from wayland_compositor import start_weston  # noqa: E402
 
 
 def main():
     game = sys.argv[1]
-    if shutil.which("weston") is None:
-        sys.exit("weston is needed (scripts/packages.sh installs it)")
     with tempfile.TemporaryDirectory() as runtime:
         os.chmod(runtime, 0o700)
         env = dict(os.environ, XDG_RUNTIME_DIR=runtime)
         for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"):
             env.pop(name, None)
-        log = open(os.path.join(runtime, "weston.log"), "w")
-        weston = subprocess.Popen(
-            ["weston", "--backend=headless-backend.so", f"--socket={SOCKET}", "--idle-time=0",
-             "--no-config"], env=env, stdout=log, stderr=log)
-        try:
-            deadline = time.monotonic() + 30
-            while not os.path.exists(os.path.join(runtime, SOCKET)):
-                if time.monotonic() > deadline or weston.poll() is not None:
-                    sys.exit("Weston did not start")
-                time.sleep(0.05)
+        with start_weston(runtime) as weston:
             # The client's side of the protocol, one request a line, on stderr.
-            game_env = dict(env, QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY=SOCKET,
+            game_env = dict(env, QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY=weston.display,
                             WAYLAND_DEBUG="client")
             proc = subprocess.Popen([game], env=game_env, stdout=subprocess.DEVNULL,
                                     stderr=subprocess.PIPE, text=True, errors="replace")
@@ -57,10 +46,6 @@ def main():
                 print("the window's app id is not jikaban", file=sys.stderr)
                 return 1
             return 0
-        finally:
-            weston.terminate()
-            weston.wait()
-            log.close()
 
 
 if __name__ == "__main__":

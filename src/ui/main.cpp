@@ -44,9 +44,6 @@ int main(int argc, char* argv[]) {
     const auto decoration = jikaban::ui::ChooseWindowDecoration(argc, argv);
     QApplication app(argc, argv);
     displayCheck.reset();
-    if (themeLeftOut) {
-        jikaban::ui::FollowDesktopSettings();
-    }
     // The class in WM_CLASS, matched to jikaban.desktop, must be ASCII; the name shown is not.
     QApplication::setApplicationName(QStringLiteral("jikaban"));
     QApplication::setApplicationDisplayName(QStringLiteral(JIKABAN_PRODUCT_NAME));
@@ -72,6 +69,9 @@ int main(int argc, char* argv[]) {
     jikaban::ui::PlaceOnScreen(window, scale,
                                frame ? jikaban::ui::DrawnFrame::Margins() : QMargins());
     window.show();
+    if (themeLeftOut) {
+        jikaban::ui::FollowDesktopSettings(window);
+    }
     const jikaban::ui::QuitWhenDestroyed endsWithItsWindow(window);
     return QApplication::exec();
 }

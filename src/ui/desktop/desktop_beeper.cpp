@@ -3,7 +3,6 @@
 #include "desktop_beeper.h"
 
 #include <canberra.h>
-#include <dlfcn.h>
 
 #include <QApplication>
 #include <condition_variable>
@@ -14,110 +13,29 @@
 #include <system_error>
 #include <utility>
 
+#include "gsettings.h"
+#include "shared_library.h"
 #include "xsettings.h"
 
 namespace jikaban::ui {
 namespace {
-
-// A shared library opened at run time: the game does not link these, so a start that never
-// beeps never maps them, and a machine without them still runs the game. Once loaded it stays:
-// GIO registers types that cannot be unregistered, and the sound server's client keeps threads.
-class Library {
-public:
-    explicit Library(const char* soname)
-        : handle_(dlopen(soname, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE)) {
-        if (handle_ == nullptr) {
-            const char* error = dlerror();
-            error_ = error != nullptr ? error : soname;
-        }
-    }
-
-    bool Loaded() const { return handle_ != nullptr; }
-    // Why it could not be opened, as the dynamic loader says.
-    const std::string& Error() const { return error_; }
-
-    // The symbol as a function of type F, or nullptr (also when the library is not there).
-    template <typename F>
-    F Get(const char* name) const {
-        return handle_ != nullptr ? reinterpret_cast<F>(dlsym(handle_, name)) : nullptr;
-    }
-
-private:
-    void* handle_;
-    std::string error_;
-};
 
 // The desktop's sound settings where it keeps them in GSettings, as GNOME does (on X11 and
 // Wayland alike; its settings daemon also hands them to X clients as the XSettings
 // Net/EnableEventSounds and Net/SoundThemeName): org.gnome.desktop.sound's "event-sounds" and
 // "theme-name". Reading a key is a look-up in the settings database the backend has mapped,
 // so it is done afresh for every beep and a changed setting counts from the next one. Where
-// GIO or the schema is missing, event sounds are on and the theme is the standard one.
+// GIO, the schema or a key is missing, event sounds are on and the theme is the standard one.
 class SoundSettings {
 public:
-    SoundSettings() {
-        using SourceFn = void* (*)();
-        using LookupFn = void* (*)(void*, const char*, int);
-        using HasKeyFn = int (*)(void*, const char*);
-        using NewFn = void* (*)(void*, void*, const char*);
-        const auto source = gio_.Get<SourceFn>("g_settings_schema_source_get_default");
-        const auto lookup = gio_.Get<LookupFn>("g_settings_schema_source_lookup");
-        const auto hasKey = gio_.Get<HasKeyFn>("g_settings_schema_has_key");
-        const auto create = gio_.Get<NewFn>("g_settings_new_full");
-        const auto schemaUnref = gio_.Get<UnrefFn>("g_settings_schema_unref");
-        getBoolean_ = gio_.Get<GetBooleanFn>("g_settings_get_boolean");
-        getString_ = gio_.Get<GetStringFn>("g_settings_get_string");
-        free_ = gio_.Get<UnrefFn>("g_free");
-        unref_ = gio_.Get<UnrefFn>("g_object_unref");
-        if (source == nullptr || lookup == nullptr || hasKey == nullptr || create == nullptr ||
-            schemaUnref == nullptr || getBoolean_ == nullptr || getString_ == nullptr ||
-            free_ == nullptr || unref_ == nullptr) {
-            return;
-        }
-        void* schemas = source();
-        void* schema = schemas != nullptr ? lookup(schemas, "org.gnome.desktop.sound", 1) : nullptr;
-        if (schema == nullptr) {
-            return;
-        }
-        if (hasKey(schema, "event-sounds") != 0 && hasKey(schema, "theme-name") != 0) {
-            settings_ = create(schema, nullptr, nullptr);
-        }
-        schemaUnref(schema);
-    }
-    SoundSettings(const SoundSettings&) = delete;
-    SoundSettings& operator=(const SoundSettings&) = delete;
-    ~SoundSettings() {
-        if (settings_ != nullptr) {
-            unref_(settings_);
-        }
-    }
-
-    bool EventSounds() const {
-        return settings_ == nullptr || getBoolean_(settings_, "event-sounds") != 0;
-    }
+    bool EventSounds() const { return schema_.Boolean("event-sounds").value_or(true); }
     std::string ThemeName() const {
-        std::string name;
-        if (settings_ != nullptr) {
-            char* value = getString_(settings_, "theme-name");
-            if (value != nullptr) {
-                name = value;
-                free_(value);
-            }
-        }
+        const std::string name = schema_.String("theme-name").value_or(std::string());
         return name.empty() ? std::string("freedesktop") : name;
     }
 
 private:
-    using GetBooleanFn = int (*)(void*, const char*);
-    using GetStringFn = char* (*)(void*, const char*);
-    using UnrefFn = void (*)(void*);
-
-    Library gio_{"libgio-2.0.so.0"};
-    GetBooleanFn getBoolean_ = nullptr;
-    GetStringFn getString_ = nullptr;
-    UnrefFn free_ = nullptr;
-    UnrefFn unref_ = nullptr;
-    void* settings_ = nullptr;
+    GSettingsSchema schema_{"org.gnome.desktop.sound"};
 };
 
 // Whether the desktop wants event sounds. Where an X desktop publishes the setting as XSettings
@@ -221,7 +139,7 @@ private:
     }
 
     const std::string applicationName_;
-    Library library_{"libcanberra.so.0"};
+    SharedLibrary library_{"libcanberra.so.0"};
     decltype(&ca_context_create) create_ = nullptr;
     decltype(&ca_context_change_props) changeProps_ = nullptr;
     decltype(&ca_context_open) open_ = nullptr;

@@ -174,6 +174,22 @@ std::optional<XSettingsMap> ReadXSettings(xcb_connection_t* connection, int scre
     return ParseXSettings({bytes, size});
 }
 
+DesktopTimes FollowedTimes(std::optional<std::int32_t> doubleClickTime,
+                           std::optional<bool> cursorBlink,
+                           std::optional<std::int32_t> cursorBlinkTime) {
+    auto milliseconds = [](std::optional<std::int32_t> v, std::int32_t most) -> std::optional<int> {
+        if (v && *v > 0 && *v <= most) {
+            return *v;
+        }
+        return std::nullopt;
+    };
+    DesktopTimes times;
+    times.doubleClickTime = milliseconds(doubleClickTime, 10'000);
+    times.cursorFlashTime =
+        cursorBlink == false ? std::optional<int>(0) : milliseconds(cursorBlinkTime, 60'000);
+    return times;
+}
+
 DesktopXSettings FollowedSettings(const XSettingsMap& settings) {
     auto integer = [&](std::string_view name) -> std::optional<std::int32_t> {
         const auto found = settings.find(name);
@@ -185,19 +201,13 @@ DesktopXSettings FollowedSettings(const XSettingsMap& settings) {
         }
         return std::nullopt;
     };
-    // Times outside these bounds are a broken setting, not a player's choice.
-    auto milliseconds = [](std::optional<std::int32_t> v, std::int32_t most) -> std::optional<int> {
-        if (v && *v > 0 && *v <= most) {
-            return *v;
-        }
-        return std::nullopt;
-    };
+    const auto blink = integer("Net/CursorBlink");
+    const DesktopTimes times = FollowedTimes(
+        integer("Net/DoubleClickTime"), blink ? std::optional<bool>(*blink != 0) : std::nullopt,
+        integer("Net/CursorBlinkTime"));
     DesktopXSettings followed;
-    followed.doubleClickTime = milliseconds(integer("Net/DoubleClickTime"), 10'000);
-    followed.cursorFlashTime = milliseconds(integer("Net/CursorBlinkTime"), 60'000);
-    if (integer("Net/CursorBlink") == 0) {
-        followed.cursorFlashTime = 0;
-    }
+    followed.doubleClickTime = times.doubleClickTime;
+    followed.cursorFlashTime = times.cursorFlashTime;
     if (const auto sounds = integer("Net/EnableEventSounds")) {
         followed.eventSounds = *sounds != 0;
     }

@@ -31,6 +31,18 @@ std::optional<XSettingsMap> ParseXSettings(std::span<const std::uint8_t> data);
 // owns the screen's selection or its property cannot be read whole.
 std::optional<XSettingsMap> ReadXSettings(xcb_connection_t* connection, int screen);
 
+// The double-click time and the text cursor's flash time (one whole on-and-off cycle) as Qt takes
+// them, in ms, from what a desktop publishes, in XSettings or GSettings alike: a cursor that does
+// not blink flashes every 0 ms. A time out of bounds is a broken setting, not a player's choice,
+// and is not followed.
+struct DesktopTimes {
+    std::optional<int> doubleClickTime;
+    std::optional<int> cursorFlashTime;
+};
+DesktopTimes FollowedTimes(std::optional<std::int32_t> doubleClickTime,
+                           std::optional<bool> cursorBlink,
+                           std::optional<std::int32_t> cursorBlinkTime);
+
 // The few settings the game follows, as the desktop gives them.
 struct DesktopXSettings {
     std::optional<int> doubleClickTime;  // ms, Net/DoubleClickTime
