@@ -101,7 +101,8 @@ void BoardWidget::ShowChanges() {
     for (int row = 0; row < 9; ++row) {
         for (int column = 0; column < 9; ++column) {
             const int i = row * 9 + column;
-            if (!changed_.test(i)) {
+            // Before the board is first placed a cell shows nowhere.
+            if (!changed_.test(i) || shown_[i].isEmpty()) {
                 continue;
             }
             if (!rects.empty() && rects.back().right() + 1 == shown_[i].left() &&
