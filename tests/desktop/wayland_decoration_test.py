@@ -23,10 +23,11 @@ GEOMETRY = re.compile(r"set_window_geometry\((-?\d+), (-?\d+), (\d+), (\d+)\)")
 ATTACH = re.compile(r"-> wl_surface@(\d+)\.attach\(wl_buffer@")
 COMMIT = re.compile(r"-> wl_surface@(\d+)\.commit\(\)")
 # The toplevel's decoration object as the client asks for it, and the mode the compositor then
-# sets (2: server side).
+# sets (2: server side). The log's time stamps are padded to seven digits, so a small one starts
+# with spaces.
 ASKED = re.compile(r"-> zxdg_decoration_manager_v1@\d+\.get_toplevel_decoration\("
                    r"new id zxdg_toplevel_decoration_v1@(\d+)")
-MODE = re.compile(r"^\[[\d.]+\]\s+zxdg_toplevel_decoration_v1@(\d+)\.configure\((\d+)\)")
+MODE = re.compile(r"^\[\s*[\d.]+\]\s+zxdg_toplevel_decoration_v1@(\d+)\.configure\((\d+)\)")
 SERVER_SIDE = 2
 FRAME = (4 + 4, 30 + 4)  # what the drawn frame adds: borders, and the title bar over the top one
 
