@@ -51,8 +51,6 @@ struct AidedGame : testing::StartedGame {
     }
 };
 
-constexpr int kEmptyCells[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
-
 TEST(AidsGeometryTest, NeighboursWrapAndPeersShareRowColumnOrBlock) {
     struct Step {
         int cell;

@@ -405,11 +405,15 @@ void EventDriver::PointerAt(ByteReader& in, int& x, int& y) {
     }
 }
 
-std::optional<std::string> EventDriver::Step(ByteReader& in) {
-    ++events_;
+void EventDriver::BeginAction() {
     emptyAtStep_ = EmptyCells(form_);
     flashAtStep_ = aids_.Player().flashStartMs;
     missesAtStep_ = misses_;
+}
+
+std::optional<std::string> EventDriver::Step(ByteReader& in) {
+    ++events_;
+    BeginAction();
     const auto button = [&] {
         const int b = in.Below(8);
         return b < 6 ? MouseButton::Left : b == 6 ? MouseButton::Right : MouseButton::Middle;
@@ -480,11 +484,14 @@ std::optional<std::string> EventDriver::Step(ByteReader& in) {
         case 10:
             // Now and then a whole run of right answers, so that games get won too.
             action_ = "correct placements";
+            // Each placement is checked against the window as it found it: one of them may
+            // start a new game, which sets the misses back to none.
             for (int n = in.Below(4) == 0 ? kCellCount : 1; n > 1; --n) {
                 PlaceCorrectly(in);
                 if (std::optional<std::string> fault = Check()) {
                     return fault;
                 }
+                BeginAction();
             }
             PlaceCorrectly(in);
             break;

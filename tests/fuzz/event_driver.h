@@ -78,6 +78,8 @@ private:
         bool choiceRight = false;
     };
     void ClickHappened(ControlId id, Before before);
+    // Keeps the window as it is now, for what the next action may change.
+    void BeginAction();
     void PointerAt(ByteReader& in, int& x, int& y);
 
     Form1 form_;
@@ -86,7 +88,8 @@ private:
     aids::Aids aids_;
     std::optional<ControlId> pressed_;
 
-    // The window as the step being played began, for what a step may change.
+    // The window as the action being played began, for what an action may change: a step is one
+    // action, or a run of right placements one action each.
     std::bitset<kCellCount> emptyAtStep_;
     std::optional<std::int64_t> flashAtStep_;
     int missesAtStep_ = 0;
