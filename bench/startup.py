@@ -42,6 +42,7 @@ figure is also given as a ratio to the bare Qt floor of the same run.
 """
 
 import argparse
+import contextlib
 import re
 import ctypes
 import ctypes.util
@@ -535,34 +536,35 @@ def main():
                 full["WAYLAND_DISPLAY"] = compositors[compositor].display
             return full
 
+        @contextlib.contextmanager
+        def in_condition(c):
+            """The condition's settings daemon for as long as its subjects run; yields whether
+            they run on Wayland."""
+            _, _, settings, compositor = CONDITIONS[c]
+            daemon = XSettingsDaemon(display, settings)
+            try:
+                yield compositor is not None
+            finally:
+                daemon.close()
+
         for round_no in range(args.runs + 1):  # round 0 warms caches and first-run setup
             for c in conditions:
-                _, _, settings, compositor = CONDITIONS[c]
-                wayland = compositor is not None
-                daemon = XSettingsDaemon(display, settings)
-                try:
+                with in_condition(c) as wayland:
                     for label, argv, extra in subjects:
                         r = run_once(None if wayland else x, argv, condition_env(c, extra),
                                      args.timeout, args.settle, wayland=wayland)
                         if round_no > 0 and r is not None:
                             results[(c, label)].append(r)
-                finally:
-                    daemon.close()
             print(f"round {round_no}/{args.runs}", file=sys.stderr)
         if args.callgrind:
             for c in conditions:
-                _, _, settings, compositor = CONDITIONS[c]
-                wayland = compositor is not None
-                daemon = XSettingsDaemon(display, settings)
-                try:
+                with in_condition(c) as wayland:
                     for label, argv, extra in subjects:
                         instructions[(c, label)] = callgrind_instructions(
                             None if wayland else x, argv, condition_env(c, extra), wayland,
                             max(args.timeout, 180.0), home)
                         print(f"callgrind {c} {label}: {instructions[(c, label)]}",
                               file=sys.stderr)
-                finally:
-                    daemon.close()
     finally:
         for compositor in compositors.values():
             compositor.stop()

@@ -10,7 +10,7 @@
 #include <QtTest>
 #include <cmath>
 
-#include "play/handlers.h"
+#include "game_window.h"
 #include "ui/appearance.h"
 #include "ui/desktop/window_placement.h"
 #include "ui/form_view.h"
@@ -19,7 +19,7 @@
 
 using namespace jikaban;
 
-class ScreenFitTest : public QObject {
+class ScreenFitTest : public testing::GameWindowTest {
     Q_OBJECT
 public:
     explicit ScreenFitTest(ui::ScaleSettings settings) : settings_(std::move(settings)) {}
@@ -27,7 +27,17 @@ public:
 private:
     const ui::ScaleSettings settings_;
 
+    // The game's window placed on the screen this run was given, as the game places it, and
+    // drawn.
+    [[nodiscard]] bool ShowPlaced() {
+        Open();
+        ui::PlaceOnScreen(*view_, settings_);
+        return Show();
+    }
+
 private Q_SLOTS:
+    void cleanup() { Close(); }
+
     void placement_data() {
         QTest::addColumn<QSize>("screen");  // device pixels
         QTest::addColumn<double>("factor");
@@ -180,13 +190,9 @@ private Q_SLOTS:
     // F1's help on the screen this run was given: whole on it with all its text, beside the game
     // where there is room, and showing a new game's kanji while open.
     void helpFitsBesideTheGameAndFollowsIt() {
-        Form1 form;
-        play::Connect(form);
-        ui::FormView view(form);
-        form.RaiseLoad();
-        ui::PlaceOnScreen(view, settings_);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(ShowPlaced());
+        Form1& form = *form_;
+        ui::FormView& view = *view_;
         const auto newGame = [&](const char* number) {
             view.TextBoxFor(Ctl::Text1)->setText(QString::fromLatin1(number));
             form.Text1.SetText(number);
@@ -244,13 +250,8 @@ private Q_SLOTS:
 
     // The real window on the screen this run was given, at its scale factor.
     void opensWholeAndPaintsEveryPixel() {
-        Form1 form;
-        play::Connect(form);
-        ui::FormView view(form);
-        form.RaiseLoad();
-        ui::PlaceOnScreen(view, settings_);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(ShowPlaced());
+        ui::FormView& view = *view_;
         const double scale = settings_.On(view.screen());
 
         const QRect available = view.screen()->availableGeometry();
