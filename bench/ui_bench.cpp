@@ -18,7 +18,7 @@
 #include "desktop/font_setup.h"
 #include "empty_cells.h"
 #include "form_view.h"
-#include "play/handlers.h"
+#include "play/game.h"
 #include "puzzle/problems.h"
 #include "window/form.h"
 
@@ -30,11 +30,11 @@ using jikaban::ui::FormView;
 // The window as the game shows it, with problem 1 dealt and every pending paint done.
 struct Window {
     Form1 form;
+    jikaban::play::Game game{form};
     std::unique_ptr<FormView> view;
 
     Window() {
-        jikaban::play::Connect(form);
-        view = std::make_unique<FormView>(form);
+        view = std::make_unique<FormView>(game);
         form.RaiseLoad();
         view->show();
         if (!QTest::qWaitForWindowExposed(view.get())) {
@@ -157,8 +157,8 @@ BENCHMARK(BM_WholeWindowRepaint)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::
 void BM_BuildAndDraw(benchmark::State& state) {
     for (auto _ : state) {
         Form1 form;
-        jikaban::play::Connect(form);
-        FormView view(form);
+        jikaban::play::Game game(form);
+        FormView view(game);
         form.RaiseLoad();
         benchmark::DoNotOptimize(view.grab());
     }

@@ -18,7 +18,7 @@ using puzzle::kProblem1;
 // A started game with aids watching it; nothing tells them what the player does on the form.
 struct AidedGame : testing::StartedGame {
     std::int64_t now = 0;
-    Aids aids{form, [this] { return now; }};
+    Aids aids{game, [this] { return now; }};
 
     // Says whether it laid out a board.
     bool NewGame(const std::string& number) {
@@ -564,7 +564,7 @@ TEST(AidsHookTest, ABoardLaidOutAgainIsNewEvenWhenNothingOnItChanges) {
 // by each aids object and changes only with the player or the board.
 TEST(AidsSplitTest, DerivedFollowsTheFormAndOwnedStaysWithItsOwner) {
     AidedGame g;
-    Aids other{g.form, [] { return std::int64_t{0}; }};
+    Aids other{g.game, [] { return std::int64_t{0}; }};
     g.NewGame("1");
     int peer = 0;  // an empty cell in the cursor's lines
     while (!aids::ArePeers(peer, 40) || kProblem1.givens[peer] != 0) {

@@ -4,14 +4,13 @@
 
 #include <utility>
 
+#include "play/board_reading.h"
 #include "play/rules.h"
 
 namespace jikaban::aids {
 namespace {
 
-bool IsEmpty(const Form1& form, int cell) {
-    return form.Picture1[cell].BackColor() == EmptyCellColour;
-}
+using play::IsEmpty;
 
 CellPointer PointerOver(const Form1& form, const PlayerState& player, bool chosen, int cell) {
     // The click handler ignores a board ended by the tenth miss; the answer's overlay has none.
@@ -41,30 +40,6 @@ int Neighbour(int cell, Direction d) {
 bool ArePeers(int a, int b) {
     const int ra = a / 9, ca = a % 9, rb = b / 9, cb = b % 9;
     return ra == rb || ca == cb || (ra / 3 == rb / 3 && ca / 3 == cb / 3);
-}
-
-std::optional<int> ChosenSlot(const Form1& form) {
-    const Colour chosen = form.Picture2[9].BackColor();
-    for (int k = 0; k < 9; ++k) {
-        if (form.Picture2[k].BackColor() == chosen) {
-            return k;
-        }
-    }
-    return std::nullopt;
-}
-
-bool Finished(const Form1& form) {
-    for (const PictureBox& cell : form.Picture1) {
-        // A cell still at the system colour: no board has been laid out yet.
-        if (cell.BackColor() == EmptyCellColour || IsSystemColour(cell.BackColor())) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool Ended(const Form1& form) {
-    return form.MissCount >= play::kMissLimit || Finished(form);
 }
 
 Progress SlotProgress(const Form1& form, int slot) {
@@ -104,8 +79,8 @@ SlotSet NoteConflicts(const Form1& form, int cell, SlotSet notes) {
 
 Derived Derive(const Form1& form, const PlayerState& player) {
     Derived d;
-    d.chosenSlot = ChosenSlot(form);
-    d.finished = Finished(form);
+    d.chosenSlot = play::ChosenSlot(form);
+    d.finished = play::Finished(form);
     d.ended = d.finished || form.MissCount >= play::kMissLimit;
     for (int k = 0; k < 9; ++k) {
         d.progress[k] = SlotProgress(form, k);
@@ -132,16 +107,16 @@ Derived Derive(const Form1& form, const PlayerState& player) {
     return d;
 }
 
-Aids::Aids(Form1& form, Clock now) : form_(form), now_(std::move(now)) {
-    form_.AddWatcher(this);
+Aids::Aids(play::Game& game, Clock now) : game_(game), form_(game.Form()), now_(std::move(now)) {
+    game_.AddListener(this);
 }
 
 Aids::~Aids() {
-    form_.RemoveWatcher(this);
+    game_.RemoveListener(this);
 }
 
 bool Aids::ToggleNote(int cell, int slot) {
-    if (slot < 0 || slot >= 9 || !IsEmpty(form_, cell) || Ended(form_)) {
+    if (slot < 0 || slot >= 9 || !IsEmpty(form_, cell) || play::Ended(form_)) {
         return false;
     }
     player_.notes[cell] = static_cast<SlotSet>(player_.notes[cell] ^ (1u << slot));
@@ -175,64 +150,48 @@ bool Aids::AdvanceWave() {
     return true;
 }
 
-void Aids::Delivering(ControlId /*id*/, Event /*event*/) {
-    emptyBefore_ = EmptyCells();
-    missesBefore_ = form_.MissCount;
-    finishedBefore_ = Finished(form_);
-    cellsWritten_.reset();
-}
-
-void Aids::Written(ControlId id, Prop prop) {
-    if (id.name == Ctl::Picture1 && prop == Prop::BackColor) {
-        cellsWritten_.set(static_cast<std::size_t>(id.index));
+void Aids::GameChanged(const play::GameEvent& event) {
+    switch (event.kind) {
+        case play::GameEventKind::BoardLaidOut:
+            // The cells the board filled are its givens, and no note survives it.
+            player_.given = ~EmptyCells();
+            player_.notes.fill(0);
+            ++player_.boardsLaidOut;
+            player_.waveStep = -1;
+            return;
+        case play::GameEventKind::Placed:
+            RubOutNotesFor(event.cell, event.slot);
+            return;
+        case play::GameEventKind::Missed:
+            FlashMiss(event.cell);
+            return;
+        case play::GameEventKind::MissLimitReached:
+            return;
+        case play::GameEventKind::Completed:
+            // The last kanji placed sends a flash across the board.
+            player_.waveStep = 0;
+            return;
     }
 }
 
-void Aids::Delivered(ControlId id, Event /*event*/) {
-    const Form1& form = form_;
-    if (cellsWritten_.all()) {
-        // Every cell written at once: a board laid out, perhaps the very one already there. The
-        // cells it filled are its givens, and no note survives it.
-        player_.given = ~EmptyCells();
-        player_.notes.fill(0);
-        ++player_.boardsLaidOut;
-        player_.waveStep = -1;
-    } else {
-        const std::bitset<kCellCount> placed = emptyBefore_ & ~EmptyCells();
-        for (int i = 0; i < kCellCount; ++i) {
-            if (placed[i]) {
-                RubOutNotesFor(i);
-            }
-        }
-    }
-    // The last kanji placed sends a flash across the board.
-    if (!finishedBefore_ && Finished(form)) {
-        player_.waveStep = 0;
-    }
-    // A miss flashes the cell whose event made it.
-    if (form.MissCount <= missesBefore_ || id.name != Ctl::Picture1) {
-        return;
-    }
+void Aids::FlashMiss(int cell) {
     const std::int64_t nowMs = now_();
     if (player_.flashStartMs && nowMs - *player_.flashStartMs < kFlashGapMs) {
         return;  // too soon after the last flash: the miss count still shows it
     }
     player_.flashStartMs = nowMs;
-    player_.flashCell = id.index;
+    player_.flashCell = cell;
 }
 
-void Aids::RubOutNotesFor(int placedCell) {
+void Aids::RubOutNotesFor(int placedCell, int slot) {
     // The cell's own notes go, and its kanji's notes from its row, column and block.
     player_.notes[placedCell] = 0;
-    const Colour placed = form_.Picture1[placedCell].BackColor();
-    for (int k = 0; k < 9; ++k) {
-        if (form_.Picture2[k].BackColor() != placed) {
-            continue;
-        }
-        for (int i = 0; i < kCellCount; ++i) {
-            if (ArePeers(i, placedCell)) {
-                player_.notes[i] = static_cast<SlotSet>(player_.notes[i] & ~(1u << k));
-            }
+    if (slot < 0) {
+        return;
+    }
+    for (int i = 0; i < kCellCount; ++i) {
+        if (ArePeers(i, placedCell)) {
+            player_.notes[i] = static_cast<SlotSet>(player_.notes[i] & ~(1u << slot));
         }
     }
 }

@@ -1,8 +1,8 @@
 // Player aids: what the front end shows beside the game's own state (the chosen kanji and its
 // cells, finished kanji, the miss flash, the keyboard cursor and its lines, notes and the notes
 // in conflict, given cells, the ended board and the flash running across a finished one). They
-// learn what the game did by watching the form change around each delivered event, whatever raised
-// it, and never write to Form1.
+// learn what the game did from its events, whatever input raised them, read the rest off the form,
+// and never write to Form1.
 #pragma once
 
 #include <array>
@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+#include "play/game.h"
 #include "puzzle/board.h"
 #include "window/form.h"
 
@@ -84,14 +85,10 @@ struct Derived {
     std::bitset<kCellCount> waveLit;
 };
 
-std::optional<int> ChosenSlot(const Form1& form);
-// A laid-out board with no empty cell left.
-bool Finished(const Form1& form);
-bool Ended(const Form1& form);
 Progress SlotProgress(const Form1& form, int slot);
 Derived Derive(const Form1& form, const PlayerState& player);
 
-class Aids final : public FormWatcher {
+class Aids final : public play::GameListener {
 public:
     // A miss flashes this long, and a new flash waits this long after the last one began, so no
     // more than three begin in any second.
@@ -105,8 +102,8 @@ public:
     // Milliseconds on a monotonic clock, to pace the flashes.
     using Clock = std::function<std::int64_t()>;
 
-    // Watches the form from now on; the form must outlive the aids.
-    Aids(Form1& form, Clock now);
+    // Listens to the game from now on; the game must outlive the aids.
+    Aids(play::Game& game, Clock now);
     ~Aids();
     Aids(const Aids&) = delete;
     Aids& operator=(const Aids&) = delete;
@@ -126,24 +123,17 @@ public:
     bool Pause();
     void Resume() { player_.paused = false; }
 
-    // The hook: the form before and after each delivered event.
-    void Delivering(ControlId id, Event event) override;
-    void Written(ControlId id, Prop prop) override;
-    void Delivered(ControlId id, Event event) override;
-    void Settled() override {}
+    void GameChanged(const play::GameEvent& event) override;
 
 private:
     std::bitset<kCellCount> EmptyCells() const;
-    void RubOutNotesFor(int placedCell);
+    void RubOutNotesFor(int placedCell, int slot);
+    void FlashMiss(int cell);
 
-    Form1& form_;  // only read; watched through it
+    play::Game& game_;
+    const Form1& form_;
     Clock now_;
     PlayerState player_;
-    // The form as it was when the event being delivered began.
-    std::bitset<kCellCount> emptyBefore_;
-    std::int16_t missesBefore_ = 0;
-    bool finishedBefore_ = false;
-    std::bitset<kCellCount> cellsWritten_;
 };
 
 }  // namespace jikaban::aids

@@ -163,18 +163,4 @@ void Command4_Click(Form1& f) {
     }
 }
 
-void Connect(Form1& f) {
-    EventHub& e = f.Events();
-    e.Connect(Ctl::Form1, Event::Load, [&f](int, const MouseArgs&) { Form_Load(f); });
-    e.Connect(Ctl::Command1, Event::Click, [&f](int, const MouseArgs&) { Command1_Click(f); });
-    e.Connect(Ctl::Timer1, Event::Timer, [&f](int, const MouseArgs&) { Timer1_Timer(f); });
-    e.Connect(Ctl::Picture2, Event::MouseDown,
-              [&f](int i, const MouseArgs& a) { Picture2_MouseDown(f, i, a); });
-    e.Connect(Ctl::Picture2, Event::Click, [&f](int i, const MouseArgs&) { Picture2_Click(f, i); });
-    e.Connect(Ctl::Picture1, Event::Click, [&f](int i, const MouseArgs&) { Picture1_Click(f, i); });
-    e.Connect(Ctl::Command2, Event::Click, [&f](int, const MouseArgs&) { Command2_Click(f); });
-    e.Connect(Ctl::Command3, Event::Click, [&f](int, const MouseArgs&) { Command3_Click(f); });
-    e.Connect(Ctl::Command4, Event::Click, [&f](int, const MouseArgs&) { Command4_Click(f); });
-}
-
 }  // namespace jikaban::play

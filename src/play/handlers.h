@@ -16,7 +16,4 @@ void Command2_Click(Form1& f);  // show or hide the answer
 void Command3_Click(Form1& f);  // problem number up
 void Command4_Click(Form1& f);  // problem number down
 
-// Routes every handled event of the form to its handler.
-void Connect(Form1& f);
-
 }  // namespace jikaban::play

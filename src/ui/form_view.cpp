@@ -13,20 +13,21 @@
 #include "glyph_text.h"
 #include "input.h"
 #include "placement.h"
+#include "play/board_reading.h"
 #include "sync.h"
 #include "window_builder.h"
 
 namespace jikaban::ui {
 
-FormView::FormView(Form1& form, QWidget* parent)
+FormView::FormView(play::Game& game, QWidget* parent)
     : QWidget(parent),
-      form_(form),
-      aids_(form, [this] { return since_.elapsed(); }),
-      widgets_(BuildWindow(form, cache_, aidMarks_.Legend(), *this,
+      form_(game.Form()),
+      aids_(game, [this] { return since_.elapsed(); }),
+      widgets_(BuildWindow(form_, cache_, aidMarks_.Legend(), *this,
                            [this](ControlId id) { ButtonClicked(id); })),
       focusRing_(new FocusRing(*this)),
       veil_(new PauseVeil(*this, [this] { Resume(); })),
-      clock_(form) {
+      clock_(form_) {
     setWindowTitle(FromUtf8(form_.Caption()));
     setAutoFillBackground(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -91,7 +92,7 @@ void FormView::Press(QPoint twips, MouseButton button, int shift) {
         MoveCellFocus(target->index);
         // A right click notes the chosen kanji; the model sees only its MouseDown, as before.
         if (button == MouseButton::Right && target->name == Ctl::Picture1) {
-            if (const std::optional<int> slot = aids::ChosenSlot(form_)) {
+            if (const std::optional<int> slot = play::ChosenSlot(form_)) {
                 aids_.ToggleNote(target->index, *slot);
             }
         }

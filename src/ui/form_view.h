@@ -32,8 +32,8 @@ namespace jikaban::ui {
 class FormView : public QWidget, public PropertyListener, public FormWatcher {
     Q_OBJECT
 public:
-    // The form must outlive the view. The view installs itself as the form's listener.
-    explicit FormView(Form1& form, QWidget* parent = nullptr);
+    // The game must outlive the view. The view installs itself as the form's listener.
+    explicit FormView(play::Game& game, QWidget* parent = nullptr);
     ~FormView() override;
 
     // The designed client area at 100 %, in pixels.

@@ -57,8 +57,8 @@ int main(int argc, char* argv[]) {
     jikaban::ui::DesktopBeeper beeper;
     jikaban::Form1 form;
     form.SetBeeper(&beeper);
-    jikaban::play::Connect(form);
-    jikaban::ui::FormView view(form);
+    jikaban::play::Game game(form);
+    jikaban::ui::FormView view(game);
     form.RaiseLoad();
     // Where nobody else decorates the window on Wayland, the game's own frame holds the view.
     std::optional<jikaban::ui::DrawnFrame> frame;

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "play/handlers.h"
 #include "play/text_rules.h"
 #include "puzzle/problems.h"
 #include "window/layout.h"
@@ -84,6 +83,15 @@ std::bitset<kCellCount> EmptyCells(const Form1& f) {
     std::bitset<kCellCount> empty;
     for (int i = 0; i < kCellCount; ++i) {
         empty[static_cast<std::size_t>(i)] = f.Picture1[i].BackColor() == EmptyCellColour;
+    }
+    return empty;
+}
+
+// The cells a problem leaves for the player.
+std::bitset<kCellCount> EmptyCells(const puzzle::Problem& p) {
+    std::bitset<kCellCount> empty;
+    for (int i = 0; i < kCellCount; ++i) {
+        empty[static_cast<std::size_t>(i)] = p.givens[i] == 0;
     }
     return empty;
 }
@@ -208,10 +216,14 @@ std::string RandomNumberText(ByteReader& in) {
     }
 }
 
-EventDriver::EventDriver() : aids_(form_, [this] { return nowMs_; }) {
+EventDriver::EventDriver() : aids_(game_, [this] { return nowMs_; }) {
     form_.SetBeeper(&beeper_);
-    play::Connect(form_);
+    game_.AddListener(this);
     Load();
+}
+
+EventDriver::~EventDriver() {
+    game_.RemoveListener(this);
 }
 
 void EventDriver::Load() {
@@ -242,6 +254,7 @@ void EventDriver::Release(int x, int y, MouseButton button) {
     const ControlId target = pressed_.value_or(ControlId{});
     pressed_.reset();
     Before before;
+    told_.clear();
     if (click && target.name == Ctl::Picture1) {
         const Colour cell = form_.Picture1[target.index].BackColor();
         before.cellEmpty = cell == EmptyCellColour;
@@ -266,15 +279,38 @@ void EventDriver::ClickCell(int cell) {
     ClickAt(IdOf(Ctl::Picture1, cell));
 }
 
+void EventDriver::ExpectTold(const std::vector<play::GameEvent>& expected, const char* what) {
+    if (told_ != expected && !fault_) {
+        fault_ = std::string(what) + ": the game told " + std::to_string(told_.size()) +
+                 " events, not the " + std::to_string(expected.size()) + " that happened";
+    }
+    told_.clear();
+}
+
 void EventDriver::ClickHappened(ControlId id, Before before) {
+    using K = play::GameEventKind;
     if (id.name == Ctl::Command1) {
         playing_ = true;
         missesShown_ = true;
         misses_ = 0;
         expectedSeconds_ = 0;
+        // A board laid out is the problem whose answers now lie under the cells, given as the
+        // book gives it; a number that names no problem leaves the board as it was.
+        if (told_.size() == 1 && told_[0].kind == K::BoardLaidOut) {
+            const auto book = puzzle::FindProblem(told_[0].problem);
+            if (!book || ShownProblem(form_) != book->problem ||
+                EmptyCells(form_) != EmptyCells(*book->problem)) {
+                fault_ = "the board told laid out is not the one on the window";
+            }
+            told_.clear();
+        } else if (EmptyCells(form_) != emptyAtStep_) {
+            ExpectTold({{.kind = K::BoardLaidOut}}, "a new game changed the board");
+        }
+        ExpectTold({}, "a new game");
         return;
     }
     if (id.name != Ctl::Picture1) {
+        ExpectTold({}, "a click beside the board");
         return;
     }
     missesShown_ = true;
@@ -291,6 +327,21 @@ void EventDriver::ClickHappened(ControlId id, Before before) {
     } else if (form_.MissCount != misses_ + 1 || (before.cellEmpty && placed)) {
         fault_ = "a wrong click was not counted as one miss";
     }
+    std::vector<play::GameEvent> expected;
+    if (before.cellEmpty && placed) {
+        expected.push_back(
+            {.kind = K::Placed, .cell = id.index, .slot = SlotOf(cell.BackColor()).value_or(-1)});
+    }
+    if (form_.MissCount > misses_) {
+        expected.push_back({.kind = K::Missed, .cell = id.index});
+        if (form_.MissCount >= kMissLimit) {
+            expected.push_back({.kind = K::MissLimitReached, .cell = id.index});
+        }
+    }
+    if (before.cellEmpty && placed && BoardFull()) {
+        expected.push_back({.kind = K::Completed, .cell = id.index});
+    }
+    ExpectTold(expected, "a click on a cell");
     misses_ = form_.MissCount;
     const bool full = BoardFull();
     if (form_.MissCount >= kMissLimit || full) {
@@ -337,7 +388,9 @@ void EventDriver::PassTime(int ms) {
 void EventDriver::Tick(int count) {
     for (int i = 0; i < count; ++i) {
         PassTime(1000);
+        told_.clear();
         form_.Tick();
+        ExpectTold({}, "a clock tick");
         ++ticks_;
         if (playing_) {
             expectedSeconds_ = std::min(expectedSeconds_ + 1, kClockLimit);

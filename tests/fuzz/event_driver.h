@@ -9,8 +9,10 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "aids/aids.h"
+#include "play/game.h"
 #include "window/form.h"
 
 namespace jikaban::fuzz {
@@ -29,9 +31,10 @@ private:
     std::size_t next_ = 0;
 };
 
-class EventDriver {
+class EventDriver final : private play::GameListener {
 public:
     EventDriver();
+    ~EventDriver();
     EventDriver(const EventDriver&) = delete;
     EventDriver& operator=(const EventDriver&) = delete;
 
@@ -78,15 +81,20 @@ private:
         bool choiceRight = false;
     };
     void ClickHappened(ControlId id, Before before);
+    // The game tells what a click did; the rules say what that must be.
+    void GameChanged(const play::GameEvent& event) override { told_.push_back(event); }
+    void ExpectTold(const std::vector<play::GameEvent>& expected, const char* what);
     // Keeps the window as it is now, for what the next action may change.
     void BeginAction();
     void PointerAt(ByteReader& in, int& x, int& y);
 
     Form1 form_;
+    play::Game game_{form_};
     QuietBeeper beeper_;
     std::int64_t nowMs_ = 0;  // the aids' clock: ticks and waits move it on
     aids::Aids aids_;
     std::optional<ControlId> pressed_;
+    std::vector<play::GameEvent> told_;  // since the click or tick being played began
 
     // The window as the action being played began, for what an action may change: a step is one
     // action, or a run of right placements one action each.

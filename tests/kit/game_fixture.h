@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "play/handlers.h"
+#include "play/game.h"
 #include "puzzle/problems.h"
 #include "window/form.h"
 #include "window/layout.h"
@@ -25,10 +25,10 @@ public:
 struct StartedGame {
     Form1 form;
     CountingBeeper beeper;
+    play::Game game{form};
 
     StartedGame() {
         form.SetBeeper(&beeper);
-        play::Connect(form);
         form.RaiseLoad();
     }
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "play/handlers.h"
+#include "play/game.h"
 #include "ui/form_view.h"
 #include "window/form.h"
 
@@ -18,14 +18,15 @@ namespace jikaban::testing {
 class GameWindowTest : public QObject {
 protected:
     std::unique_ptr<Form1> form_;
+    std::unique_ptr<play::Game> game_;
     std::unique_ptr<ui::FormView> view_;
 
     // Form1 wired to its handlers, the view over it, then the form's Load. `beforeLoad` sets up
     // on the view what must be in place when the game starts, such as an injected clock.
     void Open(const std::function<void(ui::FormView&)>& beforeLoad = {}) {
         form_ = std::make_unique<Form1>();
-        play::Connect(*form_);
-        view_ = std::make_unique<ui::FormView>(*form_);
+        game_ = std::make_unique<play::Game>(*form_);
+        view_ = std::make_unique<ui::FormView>(*game_);
         if (beforeLoad) {
             beforeLoad(*view_);
         }
@@ -45,9 +46,10 @@ protected:
         return QTest::qWaitForWindowActive(view_.get());
     }
 
-    // The view goes first: it refers to the form.
+    // The view goes first: it refers to the game, which refers to the form.
     void Close() {
         view_.reset();
+        game_.reset();
         form_.reset();
     }
 };

@@ -49,7 +49,7 @@ int main(int argc, char* argv[]) {
     ui::DesktopBeeper beeper;
     testing::StartedGame game;
     game.form.SetBeeper(&beeper);
-    ui::FormView view(game.form);
+    ui::FormView view(game.game);
     view.show();
     game.NewGame("1");
     std::cout << "platform " << QGuiApplication::platformName().toStdString() << std::endl;

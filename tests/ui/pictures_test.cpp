@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "play/handlers.h"
+#include "play/game.h"
 #include "ui/appearance.h"
 #include "ui/form_view.h"
 #include "ui/pictures.h"
@@ -240,8 +240,8 @@ private Q_SLOTS:
     // resamples them.
     void designedSizeDrawsTheStoredPixels() {
         Form1 form;
-        play::Connect(form);
-        ui::FormView view(form);
+        play::Game game(form);
+        ui::FormView view(game);
         form.RaiseLoad();
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -274,8 +274,8 @@ private Q_SLOTS:
     void kanjiAtTwiceTheSizeAreAsSharp() {
         QFETCH(bool, byDeviceRatio);
         Form1 form;
-        play::Connect(form);
-        ui::FormView view(form);
+        play::Game game(form);
+        ui::FormView view(game);
         form.RaiseLoad();
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));

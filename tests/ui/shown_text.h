@@ -39,8 +39,8 @@ inline QString ShownText(const ui::FormView& view) {
 // Every character the window and its help ever show: both problems, every message (the miss
 // limit, the miss after it, the time made), the answer shown, and the help's plain text.
 inline QSet<char32_t> EveryShownCharacter() {
-    StartedGame game;
-    ui::FormView view(game.form);
+    StartedGame started;
+    ui::FormView view(started.game);
     QSet<char32_t> shown;
     const auto collect = [&shown](const QString& text) {
         for (const char32_t c : text.toUcs4()) {
@@ -50,7 +50,7 @@ inline QSet<char32_t> EveryShownCharacter() {
     collect(ShownText(view));
     for (const int number : {1, 2}) {
         const puzzle::Problem& problem = ProblemOf(number);
-        game.NewGame(std::to_string(number));
+        started.NewGame(std::to_string(number));
         collect(ShownText(view));
         // A given cell is a miss whatever is chosen: the limit's message, then the reminder.
         const int given =
@@ -58,15 +58,15 @@ inline QSet<char32_t> EveryShownCharacter() {
                                           [](std::uint8_t g) { return g != 0; }) -
                              problem.givens.begin());
         for (int miss = 0; miss < 11; ++miss) {
-            game.Choose(0);
-            game.ClickCell(given);
+            started.Choose(0);
+            started.ClickCell(given);
             collect(ShownText(view));
         }
-        game.NewGame(std::to_string(number));
-        game.Ticks(3725);
-        game.SolveAll(problem);
+        started.NewGame(std::to_string(number));
+        started.Ticks(3725);
+        started.SolveAll(problem);
         collect(ShownText(view));
-        game.ClickAt({Ctl::Command2, 0});
+        started.ClickAt({Ctl::Command2, 0});
         collect(ShownText(view));
         QTest::keyClick(&view, Qt::Key_F1);
         if (view.Help() != nullptr) {
