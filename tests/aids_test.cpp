@@ -54,15 +54,15 @@ struct AidedGame : testing::StartedGame {
 TEST(AidsGeometryTest, NeighboursWrapAndPeersShareRowColumnOrBlock) {
     struct Step {
         int cell;
-        aids::Direction d;
+        Direction d;
         int want;
     };
-    using aids::Direction;
+
     const Step steps[] = {{0, Direction::Left, 8},    {8, Direction::Right, 0},
                           {0, Direction::Up, 72},     {72, Direction::Down, 0},
                           {40, Direction::Right, 41}, {40, Direction::Down, 49}};
     for (const Step& s : steps) {
-        EXPECT_EQ(aids::Neighbour(s.cell, s.d), s.want) << s.cell;
+        EXPECT_EQ(Neighbour(s.cell, s.d), s.want) << s.cell;
     }
     struct Pair {
         int a, b;
@@ -71,8 +71,8 @@ TEST(AidsGeometryTest, NeighboursWrapAndPeersShareRowColumnOrBlock) {
     const Pair pairs[] = {{40, 44, true},  {40, 4, true},   {40, 30, true}, {40, 50, true},
                           {40, 29, false}, {40, 60, false}, {0, 20, true},  {0, 30, false}};
     for (const Pair& p : pairs) {
-        EXPECT_EQ(aids::ArePeers(p.a, p.b), p.peers) << p.a << "," << p.b;
-        EXPECT_EQ(aids::ArePeers(p.b, p.a), p.peers) << p.b << "," << p.a;
+        EXPECT_EQ(ArePeers(p.a, p.b), p.peers) << p.a << "," << p.b;
+        EXPECT_EQ(ArePeers(p.b, p.a), p.peers) << p.b << "," << p.a;
     }
 }
 
@@ -567,7 +567,7 @@ TEST(AidsSplitTest, DerivedFollowsTheFormAndOwnedStaysWithItsOwner) {
     Aids other{g.game, [] { return std::int64_t{0}; }};
     g.NewGame("1");
     int peer = 0;  // an empty cell in the cursor's lines
-    while (!aids::ArePeers(peer, 40) || kProblem1.givens[peer] != 0) {
+    while (!ArePeers(peer, 40) || kProblem1.givens[peer] != 0) {
         ++peer;
     }
     ASSERT_TRUE(g.aids.ToggleNote(2, 4));
@@ -611,7 +611,7 @@ TEST(AidsCursorTest, TheCursorAndItsLinesShowOnEveryCellWhileTheWindowIsActive) 
     int filled = 0;
     for (int i = 0; i < 81; ++i) {
         // Given and empty cells alike; the cursor's own cell carries the cursor instead.
-        const bool want = i != 40 && aids::ArePeers(i, 40);
+        const bool want = i != 40 && ArePeers(i, 40);
         EXPECT_EQ(g.aids.Derive().tinted[i], want) << i;
         filled += want && kProblem1.givens[i] != 0;
     }

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "play/board_reading.h"
-#include "play/rules.h"
 
 namespace jikaban::aids {
 namespace {
@@ -14,7 +13,7 @@ using play::IsEmpty;
 
 CellPointer PointerOver(const Form1& form, const PlayerState& player, bool chosen, int cell) {
     // The click handler ignores a board ended by the tenth miss; the answer's overlay has none.
-    if (player.paused || form.Picture3[cell].Visible() || form.MissCount >= play::kMissLimit) {
+    if (player.paused || form.Picture3[cell].Visible() || play::MissLimitReached(form)) {
         return CellPointer::Inert;
     }
     return chosen && IsEmpty(form, cell) ? CellPointer::Place : CellPointer::Miss;
@@ -22,54 +21,41 @@ CellPointer PointerOver(const Form1& form, const PlayerState& player, bool chose
 
 }  // namespace
 
-int Neighbour(int cell, Direction d) {
-    const int row = cell / 9, column = cell % 9;
-    switch (d) {
-        case Direction::Left:
-            return row * 9 + (column + 8) % 9;
-        case Direction::Right:
-            return row * 9 + (column + 1) % 9;
-        case Direction::Up:
-            return (row + 8) % 9 * 9 + column;
-        case Direction::Down:
-            return (row + 1) % 9 * 9 + column;
+namespace {
+
+// What every cell holds and wants, read once for a whole derivation.
+struct BoardKanji {
+    std::array<std::optional<int>, kCellCount> held;
+    std::array<std::optional<int>, kCellCount> answer;
+};
+
+BoardKanji ReadKanji(const Form1& form) {
+    BoardKanji b;
+    for (int i = 0; i < kCellCount; ++i) {
+        b.held[i] = play::KanjiAt(form, i);
+        b.answer[i] = play::AnswerAt(form, i);
     }
-    return cell;
+    return b;
 }
 
-bool ArePeers(int a, int b) {
-    const int ra = a / 9, ca = a % 9, rb = b / 9, cb = b % 9;
-    return ra == rb || ca == cb || (ra / 3 == rb / 3 && ca / 3 == cb / 3);
-}
-
-Progress SlotProgress(const Form1& form, int slot) {
-    // The answer layer says where a kanji belongs; the cells say where it already stands.
-    const Colour c = form.Picture2[slot].BackColor();
+// The answer layer says where a kanji belongs; the cells say where it already stands.
+Progress ProgressOf(const BoardKanji& b, int slot) {
     Progress p;
     for (int i = 0; i < kCellCount; ++i) {
-        if (form.Picture3[i].BackColor() == c) {
+        if (b.answer[i] == slot) {
             ++p.needed;
-            p.placed += form.Picture1[i].BackColor() == c ? 1 : 0;
+            p.placed += b.held[i] == slot ? 1 : 0;
         }
     }
     return p;
 }
 
-namespace {
-
 // The notes of a cell whose kanji already stands in one of its row, column or block.
-SlotSet NoteConflicts(const Form1& form, int cell, SlotSet notes) {
+SlotSet NoteConflicts(const BoardKanji& b, int cell, SlotSet notes) {
     SlotSet conflicts = 0;
-    for (int k = 0; k < 9; ++k) {
-        if ((notes & (1u << k)) == 0) {
-            continue;
-        }
-        const Colour kanji = form.Picture2[k].BackColor();
-        for (int i = 0; i < kCellCount; ++i) {
-            if (i != cell && ArePeers(i, cell) && form.Picture1[i].BackColor() == kanji) {
-                conflicts = static_cast<SlotSet>(conflicts | (1u << k));
-                break;
-            }
+    for (int i = 0; i < kCellCount; ++i) {
+        if (i != cell && b.held[i] && ArePeers(i, cell)) {
+            conflicts = static_cast<SlotSet>(conflicts | (notes & (1u << *b.held[i])));
         }
     }
     return conflicts;
@@ -77,29 +63,33 @@ SlotSet NoteConflicts(const Form1& form, int cell, SlotSet notes) {
 
 }  // namespace
 
+Progress SlotProgress(const Form1& form, int slot) {
+    return ProgressOf(ReadKanji(form), slot);
+}
+
 Derived Derive(const Form1& form, const PlayerState& player) {
     Derived d;
+    const BoardKanji board = ReadKanji(form);
     d.chosenSlot = play::ChosenSlot(form);
     d.finished = play::Finished(form);
-    d.ended = d.finished || form.MissCount >= play::kMissLimit;
-    for (int k = 0; k < 9; ++k) {
-        d.progress[k] = SlotProgress(form, k);
+    d.ended = play::Ended(form);
+    for (int k = 0; k < kKanjiCount; ++k) {
+        d.progress[k] = ProgressOf(board, k);
     }
     const bool inPlay = !d.ended;
     d.framedSlot = inPlay ? d.chosenSlot : std::nullopt;
     d.cursorShown = inPlay && player.windowActive;
-    const Colour chosen = form.Picture2[9].BackColor();
     for (int i = 0; i < kCellCount; ++i) {
         const bool empty = IsEmpty(form, i);
-        d.highlighted[i] = inPlay && d.chosenSlot && form.Picture1[i].BackColor() == chosen;
-        d.overlayHighlighted[i] = d.chosenSlot && form.Picture3[i].BackColor() == chosen;
+        d.highlighted[i] = inPlay && d.chosenSlot && board.held[i] == d.chosenSlot;
+        d.overlayHighlighted[i] = d.chosenSlot && board.answer[i] == d.chosenSlot;
         d.veiled[i] = empty && d.ended;
         d.tinted[i] = d.cursorShown && i != player.cursor && ArePeers(i, player.cursor);
         if (player.notes[i] != 0) {
-            d.noteConflicts[i] = NoteConflicts(form, i, player.notes[i]);
+            d.noteConflicts[i] = NoteConflicts(board, i, player.notes[i]);
         }
         // Two neighbouring diagonals lit at a time, running from the top left corner.
-        const int diagonal = i / 9 + i % 9;
+        const int diagonal = RowOf(i) + ColumnOf(i);
         d.waveLit[i] = player.waveStep >= 0 &&
                        (diagonal == player.waveStep || diagonal + 1 == player.waveStep);
         d.pointer[i] = PointerOver(form, player, d.chosenSlot.has_value(), i);
@@ -116,7 +106,7 @@ Aids::~Aids() {
 }
 
 bool Aids::ToggleNote(int cell, int slot) {
-    if (slot < 0 || slot >= 9 || !IsEmpty(form_, cell) || play::Ended(form_)) {
+    if (slot < 0 || slot >= kKanjiCount || !IsEmpty(form_, cell) || play::Ended(form_)) {
         return false;
     }
     player_.notes[cell] = static_cast<SlotSet>(player_.notes[cell] ^ (1u << slot));

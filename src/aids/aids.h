@@ -28,13 +28,6 @@ struct Progress {
 // A set of palette slots, bit k for slot k.
 using SlotSet = std::uint16_t;
 
-enum class Direction : std::uint8_t { Left, Right, Up, Down };
-
-// The cell one step away, wrapping around the board's edges.
-int Neighbour(int cell, Direction d);
-// Whether two cells share a row, a column or a block (a cell is its own peer).
-bool ArePeers(int a, int b);
-
 // What a left click on a cell would do, for the pointer to show before the click: place the
 // chosen kanji, right or wrong alike, so that the pointer never gives the answer away; count a
 // miss; or nothing at all (the answer laid over the cell, a board ended by the tenth miss, the
@@ -68,7 +61,7 @@ struct Derived {
     // kanji's frames, no cursor or its lines.
     bool ended = false;
     bool finished = false;  // ended with no empty cell left
-    std::array<Progress, 9> progress{};
+    std::array<Progress, kKanjiCount> progress{};
     std::optional<int> framedSlot;        // the chosen palette tile, framed while play goes on
     std::bitset<kCellCount> highlighted;  // the cell holds the chosen kanji
     std::bitset<kCellCount> overlayHighlighted;  // the answer over the cell does

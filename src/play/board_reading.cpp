@@ -8,7 +8,7 @@ namespace {
 
 // The palette slot showing this colour; the slots' colours are all different.
 std::optional<int> SlotOf(const Form1& form, Colour colour) {
-    for (int k = 0; k < 9; ++k) {
+    for (int k = 0; k < kKanjiCount; ++k) {
         if (form.Picture2[k].BackColor() == colour) {
             return k;
         }

@@ -62,7 +62,7 @@ void Command1_Click(Form1& f) {
         bar.SetBackColor(BarColour);
     }
     const auto& store = book->glyphSet == 0 ? f.Picture7 : f.Picture8;
-    for (int k = 0; k < 9; ++k) {
+    for (int k = 0; k < kKanjiCount; ++k) {
         f.Picture2[k].SetPicture(store[k].Picture());
     }
     for (PictureBox& overlay : f.Picture3) {

@@ -1,7 +1,7 @@
 // Translation of Qt's mouse buttons, modifiers and keys into the game's terms.
 #include "input.h"
 
-#include "aids/aids.h"
+#include "puzzle/board.h"
 
 namespace jikaban::ui {
 
@@ -45,16 +45,16 @@ KeyAction ReadKey(int key, Qt::KeyboardModifiers modifiers, int cursor) {
         !(modifiers & (Qt::AltModifier | Qt::MetaModifier))) {
         return {Kind::ToggleNote, key - Qt::Key_1};
     }
-    using aids::Direction;
+
     switch (key) {
         case Qt::Key_Left:
-            return {Kind::MoveCursor, aids::Neighbour(cursor, Direction::Left)};
+            return {Kind::MoveCursor, Neighbour(cursor, Direction::Left)};
         case Qt::Key_Right:
-            return {Kind::MoveCursor, aids::Neighbour(cursor, Direction::Right)};
+            return {Kind::MoveCursor, Neighbour(cursor, Direction::Right)};
         case Qt::Key_Up:
-            return {Kind::MoveCursor, aids::Neighbour(cursor, Direction::Up)};
+            return {Kind::MoveCursor, Neighbour(cursor, Direction::Up)};
         case Qt::Key_Down:
-            return {Kind::MoveCursor, aids::Neighbour(cursor, Direction::Down)};
+            return {Kind::MoveCursor, Neighbour(cursor, Direction::Down)};
         case Qt::Key_Space:
         case Qt::Key_Return:
         case Qt::Key_Enter:

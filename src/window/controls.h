@@ -67,13 +67,13 @@ constexpr int MemberCount(Ctl name) {
         case Ctl::Picture3:
             return kCellCount;
         case Ctl::Picture2:
-            return 10;
+            return kKanjiCount + 1;
         case Ctl::Picture5:
         case Ctl::Picture6:
             return 4;
         case Ctl::Picture7:
         case Ctl::Picture8:
-            return 9;
+            return kKanjiCount;
         default:
             return 1;
     }

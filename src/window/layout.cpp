@@ -83,7 +83,8 @@ constexpr std::array<ControlDesign, kControlCount> Build() {
              {}, 0x00008080));
 
     for (int i = 0; i < kCellCount; ++i) {
-        const Rect cell{kCellPositions[i % 9], kCellPositions[i / 9], kCellSize, kCellSize};
+        const Rect cell{kCellPositions[ColumnOf(i)], kCellPositions[RowOf(i)], kCellSize,
+                        kCellSize};
         add(Keyboard(Tile(Box(IdOf(Ctl::Picture1, i), cell)), Focus::Cursor));
         add(Keyboard(Tile(Box(IdOf(Ctl::Picture3, i), {0, 0, kCellSize, kCellSize})), Focus::None,
                      "解答"));
@@ -173,8 +174,8 @@ Rect BoardRect() {
 Rect ClientRectOf(const ControlDesign& d) {
     Rect r = d.rect;
     if (d.id.name == Ctl::Picture3) {
-        r.left += kCellPositions[d.id.index % 9];
-        r.top += kCellPositions[d.id.index / 9];
+        r.left += kCellPositions[ColumnOf(d.id.index)];
+        r.top += kCellPositions[RowOf(d.id.index)];
     }
     return r;
 }

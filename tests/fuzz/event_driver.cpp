@@ -591,8 +591,7 @@ std::optional<std::string> EventDriver::Step(ByteReader& in) {
             const int key = in.Below(8);
             if (key < 4) {
                 action_ = "arrow key";
-                aids_.MoveCursor(
-                    aids::Neighbour(aids_.Player().cursor, static_cast<aids::Direction>(key)));
+                aids_.MoveCursor(Neighbour(aids_.Player().cursor, static_cast<Direction>(key)));
                 aids_.SetWindowActive(true);
             } else {
                 action_ = key == 4 ? "the window goes to the back" : "the window comes back";
