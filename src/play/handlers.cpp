@@ -61,7 +61,8 @@ void Command1_Click(Form1& f) {
     for (PictureBox& bar : f.Picture5) {
         bar.SetBackColor(BarColour);
     }
-    const auto& store = book->glyphSet == 0 ? f.Picture7 : f.Picture8;
+    // The window's glyph stores in glyph-set order.
+    const auto& store = *std::array{&f.Picture7, &f.Picture8}[book->glyphSet];
     for (int k = 0; k < 9; ++k) {
         f.Picture2[k].SetPicture(store[k].Picture());
     }
