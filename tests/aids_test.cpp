@@ -212,10 +212,11 @@ TEST(AidsNotesTest, ARightPlacementClearsItsCellAndItsKanjiFromRowColumnAndBlock
 
 TEST(AidsNewGameTest, ABoardLaidOutClearsNotesAndRecordsItsGivens) {
     struct Case {
-        const char* number;
+        std::string number;
         bool laysOut;
     };
-    const Case cases[] = {{"1", true}, {"2", true}, {"3", false}, {"abc", false}};
+    const Case cases[] = {
+        {"1", true}, {"2", true}, {testing::kNoSuchProblemText, false}, {"abc", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
         AidedGame g;
@@ -224,8 +225,7 @@ TEST(AidsNewGameTest, ABoardLaidOutClearsNotesAndRecordsItsGivens) {
         ASSERT_TRUE(g.aids.ToggleNote(3, 1));
         EXPECT_EQ(g.NewGame(c.number), c.laysOut);
         EXPECT_EQ(g.Notes(3), c.laysOut ? 0u : 1u << 1);
-        const puzzle::Problem& p =
-            std::string(c.number) == "2" ? puzzle::kProblem2 : puzzle::kProblem1;
+        const puzzle::Problem& p = c.number == "2" ? puzzle::kProblem2 : puzzle::kProblem1;
         for (int i = 0; i < 81; ++i) {
             EXPECT_EQ(g.aids.Player().given[i], p.givens[i] != 0)
                 << i;  // the placed cell 2 is no given
@@ -277,7 +277,7 @@ TEST(AidsEndedTest, TheTenthMissOrAFullBoardEndsPlayUntilANewBoard) {
          [](AidedGame& g) {
              g.NewGame("1");
              g.SolveProblem1();
-             g.NewGame("3");
+             g.NewGame(testing::kNoSuchProblemText);
          },
          true},
     };
@@ -422,7 +422,8 @@ TEST(AidsPauseTest, OnlyARunningClockPausesAndThePauseIsThePlayersAlone) {
     EXPECT_FALSE(g.aids.Pause());  // already paused
     g.aids.Resume();
     EXPECT_FALSE(g.aids.Player().paused);
-    g.NewGame("3");  // a number with no problem runs the clock over the old board: pausable
+    g.NewGame(testing::kNoSuchProblemText);  // a number with no problem runs the clock over the old
+                                             // board: pausable
     EXPECT_TRUE(g.aids.Pause());
     g.aids.Resume();
     for (int k = 0; k < 10; ++k) {
@@ -539,10 +540,10 @@ TEST(AidsHookTest, EveryInputPathRubsOutNotesRecordsGivensAndStartsAFlash) {
 // nothing. Only the first is a new board, which no note survives.
 TEST(AidsHookTest, ABoardLaidOutAgainIsNewEvenWhenNothingOnItChanges) {
     struct Case {
-        const char* number;
+        std::string number;
         bool newBoard;
     };
-    const Case cases[] = {{"1", true}, {"3", false}, {"", false}};
+    const Case cases[] = {{"1", true}, {testing::kNoSuchProblemText, false}, {"", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
         AidedGame g;

@@ -1,9 +1,12 @@
-// The design tables: every control inside the client area, the board's geometry, no duplicates.
+// The design tables: every control inside the client area, the board's geometry, no duplicates,
+// and the fixed texts built around the game's numbers.
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <utility>
 
+#include "window/full_width.h"
 #include "window/layout.h"
 
 namespace jikaban::layout {
@@ -54,6 +57,32 @@ TEST(LayoutTest, OverlaysLieDirectlyOverTheirCellsAndBarsOverTheBoard) {
             EXPECT_GT(n, lastCell);
         }
     }
+}
+
+// Every digit full-width and every piece in order, whatever the number of digits.
+TEST(FullWidthTest, WritesDigitsFullWidthAndJoinsPieces) {
+    const std::pair<std::string, std::string> cases[] = {
+        {std::string(FullWidth<0>().View()), "０"},
+        {std::string(FullWidth<7>().View()), "７"},
+        {std::string(FullWidth<10>().View()), "１０"},
+        {std::string(FullWidth<100>().View()), "１００"},
+        {std::string(FullWidth<32767>().View()), "３２７６７"},
+        {std::string(Join(Literal("全"), FullWidth<2>(), Literal("問")).View()), "全２問"},
+        {std::string(Join(Literal(""), FullWidth<9>(), Literal("")).View()), "９"},
+    };
+    for (const auto& [built, expected] : cases) {
+        EXPECT_EQ(built, expected);
+    }
+}
+
+// The rules caption, built around the number of problems, reads character for character as the
+// window was designed with its book of two problems.
+TEST(LayoutTest, RulesTextReadsAsDesigned) {
+    EXPECT_EQ(kRulesText,
+              "　字花盤　（ＨＰ公開版　全２問）              "
+              "　　　　　　　　　　　　ルール　　"
+              "９Ｘ９のワクに９個の漢字が縦９列・横９列のおよび太線で囲まれた"
+              "３Ｘ３の各ブロックに重複しないように１文字ずつ入ります。");
 }
 
 }  // namespace

@@ -73,9 +73,10 @@ TEST_P(NewGameTest, LaysOutTheProblemWithItsGlyphSet) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Problems, NewGameTest, ::testing::Values(1, 2), [](const auto& tested) {
-    return "Problem" + std::to_string(tested.param);
-});
+INSTANTIATE_TEST_SUITE_P(Problems, NewGameTest, ::testing::Range(1, puzzle::kProblemCount + 1),
+                         [](const auto& tested) {
+                             return "Problem" + std::to_string(tested.param);
+                         });
 
 TEST(ClockTest, TicksOncePerSecondFromZero) {
     StartedGame g;
@@ -119,7 +120,7 @@ struct IntervalWrites final : PropertyListener {
 TEST(ClockTest, NewGameWhileTheClockRunsStartsItsSecondAfresh) {
     // 1000 over 1000 changes no value, yet the view must restart its countdown; so also when the
     // number names no problem and the clock simply runs from zero.
-    for (const char* number : {"1", "3"}) {
+    for (const std::string& number : {std::string("1"), testing::kNoSuchProblemText}) {
         StartedGame g;
         g.NewGame(number);
         g.Ticks(2);
@@ -172,17 +173,18 @@ TEST_P(NoProblemTest, ResetsReadoutsAndLeavesTheBoard) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, NoProblemTest,
-    ::testing::Values(NoProblemText{"Three", "3"}, NoProblemText{"Zero", "0"},
-                      NoProblemText{"MinusOne", "-1"}, NoProblemText{"Fraction", "1.5"},
-                      NoProblemText{"Hundred", "100"}, NoProblemText{"Empty", ""},
-                      NoProblemText{"Letters", "abc"}, NoProblemText{"Overflowing", "1e999"},
+    ::testing::Values(NoProblemText{"AfterTheLast", testing::kNoSuchProblemText},
+                      NoProblemText{"Zero", "0"}, NoProblemText{"MinusOne", "-1"},
+                      NoProblemText{"Fraction", "1.5"}, NoProblemText{"Hundred", "100"},
+                      NoProblemText{"Empty", ""}, NoProblemText{"Letters", "abc"},
+                      NoProblemText{"Overflowing", "1e999"},
                       NoProblemText{"TenThousandNines", std::string(10000, '9')},
                       NoProblemText{"BrokenUtf8", std::string("\xc3\x28", 2)}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(NoProblemTest, BeforeAnyGameTheBoardStaysCovered) {
     StartedGame g;
-    g.NewGame("3");
+    g.NewGame(testing::kNoSuchProblemText);
     for (int i = 0; i < kCellCount; ++i) {
         EXPECT_TRUE(g.form.Picture3[i].Visible());
         EXPECT_TRUE(IsSystemColour(g.form.Picture1[i].BackColor()));

@@ -224,9 +224,9 @@ TEST(PlacementTest, EventsForMembersPastTheArraysChangeNothing) {
 }
 
 TEST(PlacementTest, NoCompletionForABoardNoGameLaidOut) {
-    for (const char* before : {"", "3"}) {
+    for (const std::string& before : {std::string(), testing::kNoSuchProblemText}) {
         StartedGame g;
-        if (*before != '\0') {
+        if (!before.empty()) {
             g.NewGame(before);
         }
         g.ClickAt({Ctl::Command2, 0});  // hides the empty overlays

@@ -2,9 +2,9 @@
 """Input a player gives by accident, sent by a real X server to the built game on a private Xvfb:
 keys held down and repeated by the server itself, the mouse's side buttons, and the window
 destroyed from outside."""
-# Usage: x11_input_test.py GAME PROBLEMS_H
+# Usage: x11_input_test.py GAME PRINT_BOOK (the program that prints the puzzle book as JSON)
+import json
 import os
-import re
 import subprocess
 import sys
 import tempfile
@@ -33,15 +33,12 @@ def fail(message):
     raise AssertionError(message)
 
 
-def read_problem1(problems_h):
-    """Solution and givens of problem 1, read from the game's own table so the two cannot drift."""
-    text = open(problems_h, encoding="utf-8").read()
-    body = text[text.index("kProblem1{"):]
-    grids = [[int(n) for n in re.findall(r"\d+", block)]
-             for block in re.findall(r"\{([^{}]*)\}", body)[:2]]
-    if len(grids) != 2 or any(len(g) != 81 for g in grids):
-        fail(f"could not read problem 1 from {problems_h}")
-    return grids[0], grids[1]
+def read_problem1(print_book):
+    """Solution and givens of problem 1 as the game's own tables print them, so the test and the
+    game cannot drift."""
+    out = subprocess.run([print_book], check=True, capture_output=True, encoding="utf-8").stdout
+    problem = json.loads(out)["problems"][0]
+    return problem["solution"], problem["givens"]
 
 
 def cell_rect(cell):
@@ -200,8 +197,8 @@ CASES = [
 
 
 def main():
-    game_path, problems_h = sys.argv[1], sys.argv[2]
-    solution, givens = read_problem1(problems_h)
+    game_path, print_book = sys.argv[1], sys.argv[2]
+    solution, givens = read_problem1(print_book)
     failures = 0
     for case in CASES:
         with tempfile.TemporaryDirectory(prefix="jikaban-x11-input-") as workdir:

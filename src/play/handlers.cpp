@@ -4,12 +4,19 @@
 #include "play/rules.h"
 #include "play/text_rules.h"
 #include "puzzle/problems.h"
+#include "window/full_width.h"
 
 namespace jikaban::play {
 namespace {
 
 constexpr int kTickMs = 1000;
 constexpr std::int16_t kClockLimit = 32767;
+
+// The message lines that name the miss limit.
+constexpr auto kMissesAllowed =
+    Join(Literal("お手つきは"), FullWidth<kMissLimit>(), Literal("回までです。"));
+constexpr auto kMissesUsedUp =
+    Join(Literal("お手つきを"), FullWidth<kMissLimit>(), Literal("回したのでやり直しです。"));
 
 void ShowTime(Form1& f, int seconds) {
     f.TimeText = FormatElapsed(seconds);
@@ -45,7 +52,7 @@ void Timer1_Timer(Form1& f) {
 void Command1_Click(Form1& f) {
     f.MissCount = 0;
     f.Text2.SetText("0");
-    f.Label3.SetCaption("お手つきは１０回までです。");
+    f.Label3.SetCaption(std::string(kMissesAllowed.View()));
     f.ElapsedSeconds = 0;
     f.Timer1.SetInterval(kTickMs);
     ShowTime(f, 0);
@@ -61,7 +68,8 @@ void Command1_Click(Form1& f) {
     for (PictureBox& bar : f.Picture5) {
         bar.SetBackColor(BarColour);
     }
-    const auto& store = book->glyphSet == 0 ? f.Picture7 : f.Picture8;
+    // The window's glyph stores in glyph-set order.
+    const auto& store = *std::array{&f.Picture7, &f.Picture8}[book->glyphSet];
     for (int k = 0; k < kKanjiCount; ++k) {
         f.Picture2[k].SetPicture(store[k].Picture());
     }
@@ -114,7 +122,7 @@ void Picture1_Click(Form1& f, int index) {
             f.Text2.SetText(std::to_string(f.MissCount));
         }
         if (f.MissCount >= kMissLimit) {
-            f.Label3.SetCaption("お手つきを１０回したのでやり直しです。");
+            f.Label3.SetCaption(std::string(kMissesUsedUp.View()));
             f.Timer1.SetInterval(0);
             f.Text3.SetText("");
         }

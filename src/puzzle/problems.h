@@ -1,8 +1,10 @@
-// The two built-in problems: for every cell (index = row * 9 + column) the palette number 1 to 9
-// of the answer, and the given palette number or 0 where the player must fill the cell.
+// The built-in problems and the book that numbers them: for every cell (index = row * 9 + column)
+// the palette number 1 to 9 of the answer, and the given palette number or 0 where the player must
+// fill the cell.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -59,17 +61,24 @@ inline constexpr Problem kProblem2{
      3, 1, 0, 0, 4, 0, 0, 0, 0},
 };
 
-// Problem n (1 or 2) with the glyph set it is drawn with (0 or 1); nothing for other numbers.
+// A problem of the book with the glyph set its kanji are drawn from: 0 or 1, an index into
+// kGlyphSets and into the window's two glyph stores.
 struct Book {
     const Problem* problem;
     int glyphSet;
 };
+
+// The book in number order: problem n is entry n - 1. A new problem is its two grids above and
+// an entry here; the game, its texts and its tests take the rest from this table.
+inline constexpr std::array<Book, 2> kBook{{{&kProblem1, 0}, {&kProblem2, 1}}};
+inline constexpr int kProblemCount = static_cast<int>(kBook.size());
+
+// Problem n (1 to kProblemCount) with its glyph set; nothing for other numbers.
 constexpr std::optional<Book> FindProblem(double number) {
-    if (number == 1) {
-        return Book{&kProblem1, 0};
-    }
-    if (number == 2) {
-        return Book{&kProblem2, 1};
+    for (int n = 1; n <= kProblemCount; ++n) {
+        if (number == n) {
+            return kBook[static_cast<std::size_t>(n - 1)];
+        }
     }
     return std::nullopt;
 }

@@ -20,7 +20,10 @@
 #include "desktop/window_placement.h"
 #include "geometry.h"
 #include "glyph_text.h"
+#include "play/rules.h"
+#include "puzzle/problems.h"
 #include "tile_painting.h"
+#include "window/full_width.h"
 #include "window/layout.h"
 
 namespace jikaban::ui {
@@ -95,15 +98,22 @@ QLabel* MakeText(QWidget* parent) {
     return label;
 }
 
+// The problem numbers the number box deals: 「1か2」 while the book holds two, a range beyond.
+QString ProblemNumbers() {
+    const QString last = QString::number(puzzle::kProblemCount);
+    return (puzzle::kProblemCount == 2 ? QStringLiteral("1か") : QStringLiteral("1～")) + last;
+}
+
+// %1 the problem numbers, %2 the miss limit in the full-width digits of the game's messages.
 const QString kRules = QStringLiteral(
     "<h3>遊び方</h3>"
     "<p>９×９の盤に９つの漢字を入れます。どの横の列、縦の列、太線で囲まれた３×３の"
-    "ブロックにも、同じ漢字は１つずつしか入りません。問題番号（1か2）を選んで"
+    "ブロックにも、同じ漢字は１つずつしか入りません。問題番号（%1）を選んで"
     "「問題セット」を押すと始まります。下の色の札をクリックして漢字を選び、空いたマスを"
     "クリックして置きます。空いたマスを右クリックすると、選んだ漢字のメモを書いたり"
     "消したりできます。札にマウスを載せると、読み方と残りの数が出ます。</p>"
     "<h3>お手つき</h3>"
-    "<p>次のクリックはお手つきです。お手つきが１０回になると、その盤は終わりです。</p>"
+    "<p>次のクリックはお手つきです。お手つきが%2回になると、その盤は終わりです。</p>"
     "<ul><li>選んだ漢字がそのマスの答えでない</li>"
     "<li>漢字がもう入っているマスをクリックした</li>"
     "<li>漢字を選ばずにマスをクリックした</li></ul>"
@@ -111,7 +121,7 @@ const QString kRules = QStringLiteral(
     "（答えかどうかは、置くまでわかりません）。禁止の形（円に斜線）のマスをクリックすると"
     "お手つきです。カーソルを動かすだけなら矢印キーを使います。</p>"
     "<h3>時計と一時停止</h3>"
-    "<p>時計は「問題セット」を押すと０から数え始め、盤が埋まるか、お手つきが１０回に"
+    "<p>時計は「問題セット」を押すと０から数え始め、盤が埋まるか、お手つきが%2回に"
     "なると止まります。P か Pause キーで一時停止すると、盤が隠れて時計が止まり、"
     "遊んだ時間だけが数えられます。ウィンドウを最小化したときも一時停止します。"
     "どれかのキーを押すか盤をクリックすると再開します。そのキーやクリックは再開する"
@@ -190,7 +200,7 @@ HelpWindow::HelpWindow(const Form1& form, PictureCache& cache, const NoteLegend&
     layout->addWidget(scroll_);
     // Sized by Open to fit the screen, not by the page's own wishes.
     layout->setSizeConstraint(QLayout::SetNoConstraint);
-    rules_->setText(kRules);
+    rules_->setText(kRules.arg(ProblemNumbers(), FromUtf8(FullWidth<play::kMissLimit>().View())));
     Fill();
 }
 

@@ -8,6 +8,8 @@
 
 #include "colour.h"
 #include "controls.h"
+#include "full_width.h"
+#include "puzzle/problems.h"
 
 namespace jikaban::layout {
 
@@ -93,11 +95,14 @@ inline constexpr std::array<Colour, 9> kPaletteColours{0x000000FF, 0x00FF0000, 0
 inline constexpr Colour kSelectionStartColour = 0x00FFC0C0;
 inline constexpr Colour kPinkSlotForeColour = 0x00C0FFC0;  // slot 7; nothing draws with it
 
-inline constexpr std::string_view kRulesText =
-    "　字花盤　（ＨＰ公開版　全２問）              "
-    "　　　　　　　　　　　　ルール　　"
-    "９Ｘ９のワクに９個の漢字が縦９列・横９列のおよび太線で囲まれた"
-    "３Ｘ３の各ブロックに重複しないように１文字ずつ入ります。";
+// The rules, with the number of problems in the book.
+inline constexpr auto kRulesTextBytes =
+    Join(Literal("　字花盤　（ＨＰ公開版　全"), FullWidth<puzzle::kProblemCount>(),
+         Literal("問）              "
+                 "　　　　　　　　　　　　ルール　　"
+                 "９Ｘ９のワクに９個の漢字が縦９列・横９列のおよび太線で囲まれた"
+                 "３Ｘ３の各ブロックに重複しないように１文字ずつ入ります。"));
+inline constexpr std::string_view kRulesText = kRulesTextBytes.View();
 
 inline constexpr std::size_t kControlCount = 220;
 

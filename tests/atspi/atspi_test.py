@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """What a screen reader learns of the game, read through AT-SPI on a private X server and bus."""
-# Usage: atspi_test.py GAME PROBLEMS_H
+# Usage: atspi_test.py GAME PRINT_BOOK (the program that prints the puzzle book as JSON)
 # Exit status 77 (skipped) only when pyatspi or Xvfb is missing.
 import importlib.util
+import json
 import os
 import re
 import shutil
@@ -24,17 +25,10 @@ def fail(message):
     raise AssertionError(message)
 
 
-def read_problem1(problems_h):
-    """Solution and givens of problem 1, read from the game's own table so the two cannot drift."""
-    text = open(problems_h, encoding="utf-8").read()
-    body = text[text.index("kProblem1{") :]
-    grids = [
-        [int(n) for n in re.findall(r"\d+", block)]
-        for block in re.findall(r"\{([^{}]*)\}", body)[:2]
-    ]
-    if len(grids) != 2 or any(len(g) != 81 for g in grids):
-        fail(f"could not read problem 1 from {problems_h}")
-    return grids[0], grids[1]
+def read_problem1(print_book):
+    """Problem 1 as the game's own tables print it, so the test and the game cannot drift."""
+    out = subprocess.run([print_book], check=True, capture_output=True, encoding="utf-8").stdout
+    return json.loads(out)["problems"][0]
 
 
 class Desktop:
@@ -167,21 +161,23 @@ def close_window(pid):
     fail("the game's window was not found to close it")
 
 
-def play(screen, solution, givens):
+def play(screen, problem):
+    solution, givens = problem["solution"], problem["givens"]
     pyatspi = screen.pyatspi
     cells = screen.cells()
     if any(c.name != f"{i // 9 + 1}行{i % 9 + 1}列 空き" for i, c in enumerate(cells)):
         named = [c.name for c in cells if not c.name.endswith("空き")]
         fail(f"before a game every cell should be empty: {named}")
 
-    # The palette tiles are named by their kanji, in slot order, left to right.
+    # The palette tiles are named by their kanji, in slot order, left to right: the window opens
+    # with problem 1's.
     tiles = sorted(
         (o for o in screen.objects if len(o.name) == 1 and o.getRole() == pyatspi.ROLE_FILLER),
         key=lambda o: o.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).x,
     )
     kanji = [t.name for t in tiles]
-    if len(tiles) != 9 or len(set(kanji)) != 9 or not all("\u4e00" <= k <= "\u9fff" for k in kanji):
-        fail(f"expected nine palette tiles named by distinct kanji, found {kanji}")
+    if kanji != problem["kanji"]:
+        fail(f"expected the palette tiles named {problem['kanji']}, found {kanji}")
 
     number = screen.named(pyatspi.ROLE_TEXT, "問題番号")
     misses = screen.named(pyatspi.ROLE_TEXT, "お手つき回数")
@@ -237,11 +233,11 @@ def play(screen, solution, givens):
 
 
 def main():
-    game, problems_h = sys.argv[1], sys.argv[2]
+    game, print_book = sys.argv[1], sys.argv[2]
     if importlib.util.find_spec("pyatspi") is None or shutil.which("Xvfb") is None:
         print("skipped: needs pyatspi (python3-pyatspi) and Xvfb (xvfb)")
         return SKIPPED
-    solution, givens = read_problem1(problems_h)
+    problem = read_problem1(print_book)
     signal.alarm(150)  # a last resort should a D-Bus call hang
     with Desktop():
         # pyatspi connects to the accessibility bus when imported: only once the session bus is up.
@@ -252,7 +248,7 @@ def main():
         proc = subprocess.Popen([game], env=env)
         try:
             screen = Screen(pyatspi, GLib, proc)
-            play(screen, solution, givens)
+            play(screen, problem)
             close_window(proc.pid)
             status = proc.wait(timeout=15)
         finally:

@@ -98,8 +98,8 @@ std::bitset<kCellCount> EmptyCells(const puzzle::Problem& p) {
 
 // The book's problem whose answers the answer layer shows, if any.
 const puzzle::Problem* ShownProblem(const Form1& f) {
-    for (const int number : {1, 2}) {
-        const puzzle::Problem* p = puzzle::FindProblem(number)->problem;
+    for (const puzzle::Book& book : puzzle::kBook) {
+        const puzzle::Problem* p = book.problem;
         bool same = true;
         for (int i = 0; i < kCellCount && same; ++i) {
             same = f.Picture3[i].BackColor() == layout::kPaletteColours[p->solution[i] - 1];
@@ -109,6 +109,11 @@ const puzzle::Problem* ShownProblem(const Form1& f) {
         }
     }
     return nullptr;
+}
+
+// A number the book has a problem for.
+std::string ProblemNumber(ByteReader& in) {
+    return std::to_string(1 + in.Below(puzzle::kProblemCount));
 }
 
 std::string FullWidth(char ascii) {
@@ -400,7 +405,7 @@ void EventDriver::Tick(int count) {
 
 void EventDriver::PlaceCorrectly(ByteReader& in) {
     if (IsSystemColour(form_.Picture1[0].BackColor())) {
-        form_.Text1.SetText(in.Below(2) == 0 ? "1" : "2");
+        form_.Text1.SetText(ProblemNumber(in));
         ClickAt(IdOf(Ctl::Command1));
         return;
     }
@@ -570,7 +575,7 @@ std::optional<std::string> EventDriver::Step(ByteReader& in) {
             break;
         case 14:
             action_ = "new game";
-            form_.Text1.SetText(in.Below(2) == 0 ? "1" : "2");
+            form_.Text1.SetText(ProblemNumber(in));
             ClickAt(IdOf(Ctl::Command1));
             break;
         case 15:

@@ -6,20 +6,22 @@ fuzzer games that reach their ends, which random bytes seldom do: a won game of 
 game lost by ten misses, and notes written on the board around a placement. robustness_test
 plays every seed and checks that each still ends as named here.
 
-Run it again after a change to the encoding: python3 tests/fuzz/make_seeds.py
+Run it again after a change to the encoding or to the puzzle book, with the program that prints
+the book (built with the tests): python3 tests/fuzz/make_seeds.py BUILD/tests/print_book
 """
 
+import json
+import subprocess
+import sys
 from pathlib import Path
 
 LEFT, RIGHT = 0, 6  # button bytes: 0..5 the left button, 6 the right, 7 the middle
 
-# The empty cells of problem 1, in order: a right placement names its cell by position here.
-PROBLEM1_EMPTY = [2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 17, 18, 19, 20, 21, 24, 25, 33, 35,
-                  37, 38, 42, 44, 45, 51, 53, 55, 56, 58, 59, 60, 61, 62, 63, 66, 67, 69, 70, 72,
-                  73, 74, 75, 76, 77, 79, 80]
-PROBLEM1_EMPTY_COUNT = len(PROBLEM1_EMPTY)
-PROBLEM2_EMPTY_COUNT = 49
-PROBLEM1_GIVEN_CELL = 0
+
+def empty_cells(problem):
+    """The cells a problem leaves empty, in order: a right placement names its cell by position
+    here."""
+    return [i for i, given in enumerate(problem["givens"]) if given == 0]
 
 
 def new_game(number):
@@ -101,16 +103,17 @@ def won_game(number, empty_count):
     return seed + ticks(2) + answer_view()
 
 
-def lost_game():
-    # Cell 0 is given, so every click on it is a miss, whatever is chosen. The misses come at
-    # once, then one at a time with pauses around the flash's length and gap.
-    seed = new_game(1) + ticks(3) + place_correctly() + clicks_on(PROBLEM1_GIVEN_CELL, 5)
+def lost_game(problem1):
+    # A given cell, so every click on it is a miss, whatever is chosen. The misses come at once,
+    # then one at a time with pauses around the flash's length and gap.
+    given = next(i for i, g in enumerate(problem1["givens"]) if g != 0)
+    seed = new_game(1) + ticks(3) + place_correctly() + clicks_on(given, 5)
     for pause in (100, 300, 400, 600):
-        seed += wait(pause) + click_on(PROBLEM1_GIVEN_CELL)
-    return seed + clicks_on(PROBLEM1_GIVEN_CELL, 3) + ticks(4)
+        seed += wait(pause) + click_on(given)
+    return seed + clicks_on(given, 3) + ticks(4)
 
 
-def notes():
+def notes(problem1):
     # Slot 2's kanji, the answer of cell 3, noted in empty cells of cell 3's row (4, 5), column
     # (12, 21) and block (13), and in two cells apart from it (11, 33); then placed in cell 3,
     # and noted once more in its row and its block.
@@ -118,7 +121,7 @@ def notes():
     for cell in (4, 5, 12, 21, 13, 11, 33):
         seed += right_click(in_cell(cell))
     seed += right_click(in_cell(5))  # a second note rubs the first out
-    seed += place_correctly(PROBLEM1_EMPTY.index(3))
+    seed += place_correctly(empty_cells(problem1).index(3))
     seed += right_click(in_cell(4)) + right_click(in_cell(13))
     # From the keyboard: notes at the cursor as it walks from cell 13 across the board, and the
     # kanji placed at the cursor in cell 11, its answer.
@@ -127,18 +130,23 @@ def notes():
     return seed + ticks(2)
 
 
-SEEDS = {
-    "won_problem1": won_game(1, PROBLEM1_EMPTY_COUNT),
-    "won_problem2": won_game(2, PROBLEM2_EMPTY_COUNT),
-    "lost_by_ten_misses": lost_game(),
-    "notes": notes(),
-}
+def seeds(book):
+    """Each seed by name: a won game of every problem in the book, and the rest on problem 1."""
+    named = {
+        f"won_problem{number}": won_game(number, len(empty_cells(problem)))
+        for number, problem in enumerate(book, start=1)
+    }
+    named["lost_by_ten_misses"] = lost_game(book[0])
+    named["notes"] = notes(book[0])
+    return named
 
 
 def main():
+    printed = subprocess.run([sys.argv[1]], check=True, capture_output=True, encoding="utf-8")
+    book = json.loads(printed.stdout)["problems"]
     out = Path(__file__).resolve().parent / "seeds"
     out.mkdir(exist_ok=True)
-    for name, data in SEEDS.items():
+    for name, data in seeds(book).items():
         (out / name).write_bytes(bytes(data))
 
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "event_driver.h"
+#include "puzzle/problems.h"
 
 namespace jikaban::fuzz {
 namespace {
@@ -24,17 +25,18 @@ std::vector<std::uint8_t> ReadSeed(const std::filesystem::path& path) {
 // end of a game: the endings catch that.
 TEST(SeedCorpusTest, EverySeedEndsAsItsNameSays) {
     struct Case {
-        const char* name;
+        std::string name;
         std::uint64_t won;
         std::uint64_t lost;
         bool notesLeft;
     };
-    const Case cases[] = {
-        {"won_problem1", 1, 0, false},
-        {"won_problem2", 1, 0, false},
+    std::vector<Case> cases = {
         {"lost_by_ten_misses", 0, 1, false},
         {"notes", 0, 0, true},
     };
+    for (int number = 1; number <= puzzle::kProblemCount; ++number) {
+        cases.push_back({"won_problem" + std::to_string(number), 1, 0, false});
+    }
     for (const Case& c : cases) {
         const std::vector<std::uint8_t> seed =
             ReadSeed(std::filesystem::path(JIKABAN_FUZZ_SEEDS) / c.name);

@@ -15,6 +15,10 @@ inline const puzzle::Problem& ProblemOf(int number) {
     return *puzzle::FindProblem(number)->problem;
 }
 
+// A whole number the book has no problem for, however many it holds: the one after its last.
+inline constexpr int kNoSuchProblem = puzzle::kProblemCount + 1;
+inline const std::string kNoSuchProblemText = std::to_string(kNoSuchProblem);
+
 class CountingBeeper final : public Beeper {
 public:
     void Beep() override { ++count; }
