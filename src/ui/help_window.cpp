@@ -17,10 +17,10 @@
 #include <cmath>
 
 #include "appearance.h"
-#include "desktop/window_placement.h"
 #include "geometry.h"
 #include "glyph_text.h"
 #include "tile_painting.h"
+#include "ui/desktop/window_placement.h"
 #include "window/layout.h"
 
 namespace jikaban::ui {
