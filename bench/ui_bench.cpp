@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "alloc_count.h"
-#include "appearance.h"
-#include "desktop/font_setup.h"
 #include "empty_cells.h"
-#include "form_view.h"
 #include "play/game.h"
 #include "puzzle/problems.h"
+#include "ui/appearance.h"
+#include "ui/desktop/font_setup.h"
+#include "ui/form_view.h"
 #include "window/form.h"
 
 namespace {

@@ -273,6 +273,13 @@ TEST(AidsEndedTest, TheTenthMissOrAFullBoardEndsPlayUntilANewBoard) {
              g.NewGame("2");
          },
          false},
+        {"ten misses, then a number with no problem",
+         [](AidedGame& g) {
+             g.NewGame("1");
+             m(g, 10);
+             g.NewGame("3");
+         },
+         false},
         {"solved, then a number with no problem",
          [](AidedGame& g) {
              g.NewGame("1");

@@ -182,6 +182,30 @@ INSTANTIATE_TEST_SUITE_P(
                       NoProblemText{"BrokenUtf8", std::string("\xc3\x28", 2)}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
+// The misses start again from nothing, so a board the tenth miss ended takes placements again.
+TEST(NoProblemTest, ABoardEndedByTheTenthMissIsPlayedOn) {
+    const puzzle::Problem& p = testing::ProblemOf(1);
+    StartedGame g;
+    g.NewGame("1");
+    int cell = 0;
+    while (p.givens[cell] != 0) {
+        ++cell;
+    }
+    const int right = p.solution[cell] - 1;
+    g.Choose((right + 1) % 9);
+    for (int n = 0; n < 10; ++n) {
+        g.ClickCell(cell);
+    }
+    ASSERT_EQ(g.form.Timer1.Interval(), 0);
+    g.NewGame("3");
+    g.Choose(right);
+    g.ClickCell(cell);
+    EXPECT_EQ(g.form.MissCount, 0);
+    EXPECT_EQ(g.form.Picture1[cell].BackColor(), g.form.Picture2[right].BackColor());
+    EXPECT_EQ(g.form.Label3.Caption(), "お手つきは１０回までです。");
+    EXPECT_EQ(g.form.Timer1.Interval(), 1000);
+}
+
 TEST(NoProblemTest, BeforeAnyGameTheBoardStaysCovered) {
     StartedGame g;
     g.NewGame(testing::kNoSuchProblemText);

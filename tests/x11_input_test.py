@@ -27,6 +27,10 @@ CHOSEN = (416, 440, 41, 41)  # the selection display
 BOARD = (24, 24, 377, 377)
 # Longer than the server's delay before it repeats (660 ms), so a held key repeats 20 times.
 HOLD_SECONDS = 1.5
+# Pixels as the server stores them at depth 24: blue, green, red and a byte unused. A window not
+# yet painted shows the black of the root beneath it; a miss flashes the miss count red.
+UNPAINTED = b"\x00\x00\x00"
+MISS_RED = b"\x00\x00\xe6"  # (230, 0, 0)
 
 
 def fail(message):
@@ -39,6 +43,14 @@ def read_problem1(print_book):
     out = subprocess.run([print_book], check=True, capture_output=True, encoding="utf-8").stdout
     problem = json.loads(out)["problems"][0]
     return problem["solution"], problem["givens"]
+
+
+def holds(pixels, colour):
+    """Whether any pixel of a depth-24 image (four bytes each) has this colour."""
+    at = pixels.find(colour)
+    while at >= 0 and at % 4 != 0:
+        at = pixels.find(colour, at + 1)
+    return at >= 0
 
 
 def cell_rect(cell):
@@ -73,7 +85,10 @@ class Game:
                 prop = w.get_full_property(pid_atom, Xatom.CARDINAL)
                 if (prop is not None and prop.value[0] == self.proc.pid
                         and w.get_attributes().map_state == X.IsViewable):
-                    time.sleep(0.5)  # its first paint
+                    self.window = w
+                    # Its first paint: the miss count's empty box, white where it was black.
+                    self.wait_until(lambda: not holds(self.pixels(MISS_COUNT), UNPAINTED),
+                                    "the window's first paint")
                     return w
             time.sleep(0.1)
         fail("the game's window did not appear")
@@ -92,14 +107,17 @@ class Game:
         """The key down for HOLD_SECONDS: the server repeats it as it would for a finger."""
         self.xdotool("keydown", name, "sleep", str(HOLD_SECONDS), "keyup", name)
 
-    def wait_for_change(self, rect, before, what):
+    def wait_until(self, check, what):
         deadline = time.monotonic() + 20
-        while self.pixels(rect) == before:
+        while not check():
             if self.proc.poll() is not None:
                 fail(f"the game exited with status {self.proc.returncode}")
             if time.monotonic() > deadline:
                 fail(f"timed out waiting for {what}")
             time.sleep(0.05)
+
+    def wait_for_change(self, rect, before, what):
+        self.wait_until(lambda: self.pixels(rect) != before, what)
 
     def choose(self, kanji):
         """Chooses a kanji with its key, and waits until the game shows it: whatever input came
@@ -107,7 +125,8 @@ class Game:
         before = self.pixels(CHOSEN)
         self.keys(str(kanji))
         self.wait_for_change(CHOSEN, before, f"kanji {kanji} to be chosen")
-        time.sleep(0.6)  # past the half-second flash of any miss
+        self.wait_until(lambda: not holds(self.pixels(MISS_COUNT), MISS_RED),
+                        "the flash of a miss to end")
 
     def pixels(self, rect):
         left, top, width, height = rect

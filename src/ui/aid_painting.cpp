@@ -26,9 +26,29 @@ constexpr int kNoteFontMin = 6;      // below this many pixels a note's kanji is
 
 const QColor kDark(0, 0, 0);
 const QColor kLight(255, 255, 255);
-const QColor kTintBlue(30, 80, 220);
-// An empty cell's grey under the tint's blue, as one colour: a wash would cost a blend per pixel.
-const QColor kTintedEmpty(135, 150, 203);
+// The cursor's lines: the tint's blue, and an empty cell's grey washed with it, as one colour (a
+// wash would cost a blend per pixel). The washed grey was picked by eye, from 35 % of the way to
+// the blue in red to 39 % in blue, so no one blend gives it; the build holds each of its channels
+// between the grey's and the blue's, so that a new blue cannot leave it behind.
+constexpr Colour Rgb(int red, int green, int blue) {
+    return static_cast<Colour>(red) | static_cast<Colour>(green) << 8 |
+           static_cast<Colour>(blue) << 16;
+}
+constexpr Colour kTintBlueRgb = Rgb(30, 80, 220);
+constexpr Colour kTintedEmptyRgb = Rgb(135, 150, 203);
+constexpr bool WashedTowards(Colour washed, Colour from, Colour to) {
+    for (const auto channel : {RedOf, GreenOf, BlueOf}) {
+        if (channel(washed) <= std::min(channel(from), channel(to)) ||
+            channel(washed) >= std::max(channel(from), channel(to))) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(WashedTowards(kTintedEmptyRgb, EmptyCellColour, kTintBlueRgb));
+constexpr QColor kTintBlue(RedOf(kTintBlueRgb), GreenOf(kTintBlueRgb), BlueOf(kTintBlueRgb));
+constexpr QColor kTintedEmpty(RedOf(kTintedEmptyRgb), GreenOf(kTintedEmptyRgb),
+                              BlueOf(kTintedEmptyRgb));
 const QColor kWaveGold(255, 200, 0);
 
 // A length at a scale in whole pixels: never less than one for a mark's main line, and none for

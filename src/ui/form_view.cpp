@@ -9,12 +9,12 @@
 #include <QResizeEvent>
 
 #include "appearance.h"
-#include "desktop/window_placement.h"
 #include "glyph_text.h"
 #include "input.h"
 #include "placement.h"
 #include "play/board_reading.h"
 #include "sync.h"
+#include "ui/desktop/window_placement.h"
 #include "window_builder.h"
 
 namespace jikaban::ui {

@@ -17,12 +17,12 @@
 #include <cmath>
 
 #include "appearance.h"
-#include "desktop/window_placement.h"
 #include "geometry.h"
 #include "glyph_text.h"
 #include "play/rules.h"
 #include "puzzle/problems.h"
 #include "tile_painting.h"
+#include "ui/desktop/window_placement.h"
 #include "window/full_width.h"
 #include "window/layout.h"
 

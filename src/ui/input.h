@@ -10,8 +10,9 @@
 
 namespace jikaban::ui {
 
-// The left button clicks and the right one writes notes; the middle one goes down on a control as
-// the design reports any button. Every other button (the side buttons, 8 and 9) does nothing.
+// The left button clicks and the right one writes notes; a press of either, or of the middle one,
+// raises the control's MouseDown, and the middle one does nothing more. Every other button (the
+// side buttons, 8 and 9) does nothing.
 std::optional<MouseButton> ToButton(Qt::MouseButton button);
 // Shift, Ctrl and Alt as the pointer rules report them (1, 2, 4).
 int ToShift(Qt::KeyboardModifiers modifiers);

@@ -1,4 +1,4 @@
-// Drawing the pause's veil with the board's own veil mark, and catching the input that lifts it.
+// Drawing the pause's veil, lighter than the tenth miss's, and catching the input that lifts it.
 #include "pause_veil.h"
 
 #include <QApplication>

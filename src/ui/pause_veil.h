@@ -6,8 +6,6 @@
 #include <QWidget>
 #include <functional>
 
-#include "aid_painting.h"
-
 namespace jikaban::ui {
 
 class PauseVeil : public QWidget {

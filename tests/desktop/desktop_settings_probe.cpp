@@ -11,8 +11,8 @@
 #include <optional>
 #include <utility>
 
-#include "desktop/desktop_settings.h"
-#include "desktop/wayland_decorations.h"
+#include "ui/desktop/desktop_settings.h"
+#include "ui/desktop/wayland_decorations.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QtTest>
 
-#include "desktop/drawn_frame.h"
+#include "ui/desktop/drawn_frame.h"
 
 class DrawnFrameTest : public QObject {
     Q_OBJECT

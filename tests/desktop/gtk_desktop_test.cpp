@@ -2,7 +2,7 @@
 // Wayland: XDG_CURRENT_DESKTOP as sessions really set it.
 #include <gtest/gtest.h>
 
-#include "desktop/desktop_settings.h"
+#include "ui/desktop/desktop_settings.h"
 
 namespace jikaban::ui {
 namespace {

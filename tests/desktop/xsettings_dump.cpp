@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "desktop/xsettings.h"
+#include "ui/desktop/xsettings.h"
 
 namespace {
 

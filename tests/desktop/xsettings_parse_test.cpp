@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/xsettings.h"
+#include "ui/desktop/xsettings.h"
 
 namespace jikaban::ui {
 namespace {

@@ -3,8 +3,8 @@
 #include <QProcess>
 #include <QtTest>
 
-#include "desktop/command_line.h"
 #include "silent_x11_display.h"
+#include "ui/desktop/command_line.h"
 
 class CommandLineTest : public QObject {
     Q_OBJECT

@@ -21,6 +21,9 @@ from xvfb_display import start_xvfb  # noqa: E402
 
 HELP_TITLE = "遊び方"  # Qt adds " — 字花盤"
 SCALE_SCREEN = (1920, 1200)  # holds the window whole at every factor tried
+# The style's selected text, (48, 140, 198), as the server stores a pixel at depth 24: blue, green,
+# red and a byte unused.
+SELECTION_BLUE = b"\xc6\x8c\x30"
 
 
 class Failure(Exception):
@@ -37,6 +40,14 @@ def poll(what, check, timeout=30.0):
         if time.monotonic() > deadline:
             raise Failure(f"timed out waiting for {what}")
         time.sleep(0.05)
+
+
+def holds(pixels, colour):
+    """Whether any pixel of a depth-24 image (four bytes each) has this colour."""
+    at = pixels.find(colour)
+    while at >= 0 and at % 4 != 0:
+        at = pixels.find(colour, at + 1)
+    return at >= 0
 
 
 PR_SET_CHILD_SUBREAPER = 36
@@ -208,6 +219,15 @@ class Desktop:
         black = sum(1 for i in range(0, len(data), 4) if data[i:i + 3] == b"\0\0\0")
         return black / max(1, pixels)
 
+    def client_image(self, window):
+        """The window's pixels on the screen, read from the root as black_share reads them."""
+        x, y, w, h = self.client_rect(window)
+        x0, y0 = max(0, x), max(0, y)
+        x1, y1 = min(self.screen[0], x + w), min(self.screen[1], y + h)
+        if x1 <= x0 or y1 <= y0:
+            return b""
+        return self.root.get_image(x0, y0, x1 - x0, y1 - y0, X.ZPixmap, 0xFFFFFFFF).data
+
     def settle(self, window, seconds=0.6):
         """The window's client rectangle once it has stopped changing for a moment."""
         last, since = None, time.monotonic()
@@ -317,10 +337,10 @@ def group_maximum(game, fail):
         with Desktop((1024, 768), wm) as d:
             proc = d.start_game(game)
             w = d.main_window(proc)
-            d.settle(w)
+            settled = d.settle(w)
             before = rss_mib(proc.pid)
             xdotool(d, "windowsize", w.id, 32767, 32767)
-            time.sleep(0.5)
+            poll("the window to take the resize", lambda: d.client_rect(w) != settled)
             size = d.settle(w)[2:]
             bound = (max(4 * design[0], 1024), max(4 * design[1], 768))
             if size[0] > bound[0] or size[1] > bound[1]:
@@ -371,7 +391,9 @@ def group_help(game, fail):
                 if wm:
                     xdotool(d, "windowactivate", "--sync", main.id)
                 xdotool(d, "windowfocus", "--sync", main.id)
-                time.sleep(0.3)  # Qt takes the focus in
+                # Qt takes the focus in: the number box, given the keyboard, selects its number.
+                poll("the game to take the keyboard",
+                     lambda: holds(d.client_image(main), SELECTION_BLUE), 15)
                 xdotool(d, "key", "F1")  # a real key through the server, as a player's
                 try:
                     helpw = d.window_titled(proc.pid, HELP_TITLE, 15)

@@ -291,8 +291,8 @@ private Q_SLOTS:
     }
 
     void middleButtonStillGoesDown() {
-        // The design's MouseDown reports the middle button: down on a slot, it is the slot the
-        // next click copies from, as a press released over another slot would be.
+        // A middle press raises MouseDown like any other: down on a slot, it is the slot the next
+        // click copies from, as a press released over another slot would be.
         ChooseSlot(2);
         QTest::mouseClick(view_->PaletteSlot(5), Qt::MiddleButton);
         QCOMPARE(form_->SelectedSlot, 5);

@@ -306,7 +306,7 @@ private Q_SLOTS:
                                 {kGiven, 15},
                                 {{"chosen frame", {.chosen = true}}, 60},
                                 {{"done badge", {.done = true}}, 25},
-                                // Notes fill their cell by design: drawn, or left out, quietly.
+                                // Nine notes fill their cell: drawn, or left out, quietly.
                                 {{"nine notes", {.notes = 0x1FF}}, 100}};
         for (const Share& s : shares) {
             Tile tile(s.mark.marks.notes != 0 ? -1 : 0, scale);

@@ -13,9 +13,10 @@ struct CommandLineAnswer {
 };
 
 // nullopt when the game should start (the arguments are all Qt's options, which Qt then reads);
-// otherwise what to print and the status to exit with: 0 for --help and --version, 2 for an
-// option neither the game nor Qt knows, an argument the game takes none of, or a Qt option
-// missing its value. `name` and `version` are the game's; `program` is how it was called.
+// otherwise what to print and the status to exit with: 0 for --help (or -h) and --version, 2 for
+// an option neither the game nor Qt knows, an argument the game takes none of, or a Qt option
+// missing its value. `name` and `version` are the game's; the usage and refusals name the
+// program as argv[0] called it, or jikaban where there is no argv[0].
 std::optional<CommandLineAnswer> AnswerCommandLine(int argc, const char* const* argv,
                                                    const std::string& name,
                                                    const std::string& version);
