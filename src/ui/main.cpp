@@ -13,6 +13,7 @@
 #include "desktop/font_setup.h"
 #include "desktop/qt_japanese.h"
 #include "desktop/scale_settings.h"
+#include "desktop/search_path.h"
 #include "desktop/wayland_decorations.h"
 #include "desktop/window_lifetime.h"
 #include "desktop/window_placement.h"
@@ -21,6 +22,8 @@
 #include "window/form.h"
 
 int main(int argc, char* argv[]) {
+    // Before any library can start a program: none comes from the folder the game started in.
+    jikaban::ui::MakeSearchPathSafe();
     // Answered before anything else, so that they need no display and open no window.
     if (const auto answer =
             jikaban::ui::AnswerCommandLine(argc, argv, JIKABAN_PRODUCT_NAME, JIKABAN_VERSION)) {
