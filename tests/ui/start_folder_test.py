@@ -56,7 +56,8 @@ def run_case(game, display_name, dpy, where, search_path):
         os.mkdir(runtime, 0o700)
         env = {k: v for k, v in os.environ.items()
                if k not in ("DBUS_SESSION_BUS_ADDRESS", "NO_AT_BRIDGE", "QT_QPA_PLATFORM",
-                            "WAYLAND_DISPLAY", "QT_ACCESSIBILITY", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON")}
+                            "WAYLAND_DISPLAY", "QT_ACCESSIBILITY",
+                            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON")}
         env.update(DISPLAY=display_name, HOME=folder, XDG_RUNTIME_DIR=runtime,
                    PATH=search_path.replace("SYSTEM", "/usr/bin:/bin"))
         proc = subprocess.Popen([game], cwd=folder, env=env, stdin=subprocess.DEVNULL,
