@@ -6,7 +6,7 @@
 
 #include "appearance.h"
 #include "form_view.h"
-#include "play/handlers.h"
+#include "play/game.h"
 #include "ui/desktop/command_line.h"
 #include "ui/desktop/desktop_beeper.h"
 #include "ui/desktop/desktop_settings.h"
@@ -15,12 +15,15 @@
 #include "ui/desktop/font_setup.h"
 #include "ui/desktop/qt_japanese.h"
 #include "ui/desktop/scale_settings.h"
+#include "ui/desktop/search_path.h"
 #include "ui/desktop/wayland_decorations.h"
 #include "ui/desktop/window_lifetime.h"
 #include "ui/desktop/window_placement.h"
 #include "window/form.h"
 
 int main(int argc, char* argv[]) {
+    // Before any library can start a program: none comes from the folder the game started in.
+    jikaban::ui::MakeSearchPathSafe();
     // Answered before anything else, so that they need no display and open no window.
     if (const auto answer =
             jikaban::ui::AnswerCommandLine(argc, argv, JIKABAN_PRODUCT_NAME, JIKABAN_VERSION)) {

@@ -122,7 +122,7 @@ class Desktop:
         env = dict(os.environ, DISPLAY=self.name, HOME=self.home.name,
                    XDG_CONFIG_HOME=os.path.join(self.home.name, "config"),
                    XDG_RUNTIME_DIR=self.home.name)
-        for name in ("QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+        for name in ("QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI",
                      "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING",
                      "DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"):
             env.pop(name, None)
@@ -282,6 +282,7 @@ def reference_size(game):
 def group_scale(game, fail):
     design, design_black = reference_size(game)
     bad_factor = "is not a usable scale factor"
+    bad_dpi = "is not a usable font resolution"
     cases = [
         # environment, expected client size as a share of the design, expected warning or None
         ({"QT_SCALE_FACTOR": "-1"}, 1.0, "QT_SCALE_FACTOR"),
@@ -300,6 +301,11 @@ def group_scale(game, fail):
         ({"QT_SCREEN_SCALE_FACTORS": "1e300"}, 1.0, "QT_SCREEN_SCALE_FACTORS"),
         ({"QT_SCALE_FACTOR": "2", "QT_SCREEN_SCALE_FACTORS": "0.5"}, 1.0, None),
         ({"QT_SCALE_FACTOR": "0.5", "QT_SCREEN_SCALE_FACTORS": "0.75"}, 0.375, None),
+        # Too small to play, alone or together; too large to be painted, or held by the screen.
+        ({"QT_SCALE_FACTOR": "0.1"}, 1.0, "QT_SCALE_FACTOR"),
+        ({"QT_SCALE_FACTOR": "0.5", "QT_SCREEN_SCALE_FACTORS": "0.5"}, 0.5,
+         "QT_SCREEN_SCALE_FACTORS"),
+        ({"QT_FONT_DPI": "100000"}, 1.0, "QT_FONT_DPI"),
     ]
     for env, share, warning in cases:
         label = " ".join(f"{k}={v}" for k, v in env.items())
@@ -327,7 +333,8 @@ def group_scale(game, fail):
                 if lines:
                     fail(f"{label}: unexpected output {lines!r}")
             elif (len(lines) != 1 or not lines[0].startswith("jikaban: ")
-                  or warning not in lines[0] or bad_factor not in lines[0]):
+                  or warning not in lines[0]
+                  or (bad_dpi if warning == "QT_FONT_DPI" else bad_factor) not in lines[0]):
                 fail(f"{label}: expected one warning line on {warning}, got {lines!r}")
 
 

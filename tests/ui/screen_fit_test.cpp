@@ -98,10 +98,12 @@ private Q_SLOTS:
         QTest::newRow("2: Qt's") << "2" << unset << "2" << unset << 0 << 1.0 << 1.0;
         QTest::newRow("0.5: the game's") << "0.5" << unset << unset << unset << 0 << 0.5 << 0.5;
         QTest::newRow("at the bounds") << " 10 "
-                                       << "0.1"
+                                       << "0.375"
                                        << " 10 "
-                                       << "1" << 0 << 0.1 << 1.0;
-        for (const char* bad : {"-1", "0", "inf", "-inf", "nan", "1e9", "0.05", "10.5", "zwei"}) {
+                                       << "1" << 0 << 0.375 << 1.0;
+        // Below three eighths the window is too small to play.
+        for (const char* bad :
+             {"-1", "0", "inf", "-inf", "nan", "1e9", "0.05", "0.1", "0.3", "10.5", "zwei"}) {
             QTest::addRow("factor %s", bad)
                 << QString::fromLatin1(bad) << unset << unset << unset << 1 << 1.0 << 1.0;
             QTest::addRow("screen factor %s", bad)
@@ -115,6 +117,14 @@ private Q_SLOTS:
             << unset << ";0.5;;2;" << unset << "1;2" << 0 << 0.5 << 1.0;
         QTest::newRow("both below one") << "0.5"
                                         << "0.75" << unset << "1" << 0 << 0.375 << 0.5;
+        // Each usable alone, but together too small, or too large for Qt to draw at.
+        QTest::newRow("both below one, too small together")
+            << "0.5"
+            << "0.5" << unset << "1" << 1 << 0.5 << 0.5;
+        QTest::newRow("Qt's factors beyond ten together") << "5"
+                                                          << "3;2"
+                                                          << "5"
+                                                          << "1;2" << 1 << 1.0 << 1.0;
         QTest::newRow("both bad") << "inf"
                                   << "nan;3" << unset << "1;3" << 2 << 1.0 << 1.0;
     }
@@ -129,7 +139,7 @@ private Q_SLOTS:
             return v.toStdString();
         };
         const std::optional<std::string> f = value(factor), sc = value(screens);
-        const ui::TakenScale taken = ui::TakeScale(f, sc);
+        const ui::TakenScale taken = ui::TakeScale(f, sc, std::nullopt);
         QTEST(QString::fromStdString(taken.scaleFactor.value_or("-")), "qtFactor");
         QTEST(QString::fromStdString(taken.screenScaleFactors.value_or("-")), "qtScreens");
         QTEST(int(taken.settings.warnings.size()), "warnings");
@@ -140,6 +150,51 @@ private Q_SLOTS:
         }
         QTEST(taken.settings.On("A", 0), "onA");
         QTEST(taken.settings.On("B", 1), "onB");
+    }
+
+    // QT_FONT_DPI scales the whole window on X11 by its share of 96 dots per inch: a resolution
+    // that scales it beyond ten times leaves it blank and larger than the screen, and it counts
+    // with QT_SCALE_FACTOR towards those ten.
+    void takesFontResolution_data() {
+        QTest::addColumn<QString>("dpi");
+        QTest::addColumn<QString>("factor");  // "-": not set
+        QTest::addColumn<QString>("qtDpi");
+        QTest::addColumn<QString>("qtFactor");
+        QTest::addColumn<int>("warnings");
+        const QString unset = QStringLiteral("-");
+        QTest::newRow("96") << "96" << unset << "96" << unset << 0;
+        QTest::newRow("below 96") << "48" << unset << "48" << unset << 0;
+        QTest::newRow("960: ten times") << "960" << unset << "960" << unset << 0;
+        QTest::newRow("as Qt reads it: hex") << "0x3c0" << unset << "0x3c0" << unset << 0;
+        QTest::newRow("961") << "961" << unset << unset << unset << 1;
+        QTest::newRow("100000") << "100000" << unset << unset << unset << 1;
+        QTest::newRow("1e9: no number to Qt") << "1e9" << unset << "1e9" << unset << 0;
+        QTest::newRow("192 at 2") << "192"
+                                  << "2"
+                                  << "192"
+                                  << "2" << 0;
+        QTest::newRow("480 at 3: beyond ten") << "480"
+                                              << "3"
+                                              << "480" << unset << 1;
+        QTest::newRow("ignored, then 3 is usable") << "100000"
+                                                   << "3" << unset << "3" << 1;
+        QTest::newRow("below one is the game's") << "960"
+                                                 << "0.5"
+                                                 << "960" << unset << 0;
+    }
+
+    void takesFontResolution() {
+        QFETCH(QString, dpi);
+        QFETCH(QString, factor);
+        const std::string d = dpi.toStdString(), f = factor.toStdString();
+        const ui::TakenScale taken = ui::TakeScale(
+            factor == QLatin1String("-") ? std::nullopt : std::optional(f), std::nullopt, d);
+        QTEST(QString::fromStdString(taken.fontDpi.value_or("-")), "qtDpi");
+        QTEST(QString::fromStdString(taken.scaleFactor.value_or("-")), "qtFactor");
+        QTEST(int(taken.settings.warnings.size()), "warnings");
+        for (const std::string& w : taken.settings.warnings) {
+            QVERIFY2(w.rfind("jikaban: ", 0) == 0 && w.find('\n') == std::string::npos, w.c_str());
+        }
     }
 
     // On a 1920 x 1080 screen.

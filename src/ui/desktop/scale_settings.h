@@ -10,11 +10,18 @@ class QScreen;
 
 namespace jikaban::ui {
 
-// Factors outside this range are ignored: at a tenth the window is still about 68 pixels wide,
-// and beyond ten times a common screen holds less than the game's smallest window. Qt itself
-// crashes on a negative factor and shrinks the window to one pixel at a huge one.
-inline constexpr double kLeastScaleFactor = 0.1;
+// Factors outside this range are ignored, and so is one that takes the scale beyond it with the
+// others. At three eighths of the design (half size, shrunk by the player to the three quarters
+// the window allows) a cell and its kanji are 15 pixels across, the least a player can still tell
+// apart and hit; below it the window is only a picture of the game. Beyond ten times a common
+// screen holds less than the game's smallest window, and Qt leaves the window unpainted at a
+// hundred. Qt itself crashes on a negative factor and shrinks the window to one pixel at a huge
+// one.
+inline constexpr double kLeastScaleFactor = 0.375;
 inline constexpr double kGreatestScaleFactor = 10.0;
+// The resolution at which QT_FONT_DPI scales nothing: on X11 Qt scales the whole window by its
+// share of it.
+inline constexpr double kBaseDpi = 96.0;
 
 // What the game takes out of QT_SCALE_FACTOR and QT_SCREEN_SCALE_FACTORS. Qt 6 paints child
 // widgets at a device pixel ratio below one unscaled and clipped, leaving most of the window
@@ -37,17 +44,19 @@ struct ScaleSettings {
     double On(const QScreen* screen) const;
 };
 
-// The settings taken from the two variables' values (nullopt: not set), and the values Qt is
-// then to read instead (nullopt: unset the variable).
+// The settings taken from the values of QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS and QT_FONT_DPI
+// (nullopt: not set), and the values Qt is then to read instead (nullopt: unset the variable).
 struct TakenScale {
     ScaleSettings settings;
     std::optional<std::string> scaleFactor;
     std::optional<std::string> screenScaleFactors;
+    std::optional<std::string> fontDpi;
 };
 TakenScale TakeScale(std::optional<std::string_view> scaleFactor,
-                     std::optional<std::string_view> screenScaleFactors);
+                     std::optional<std::string_view> screenScaleFactors,
+                     std::optional<std::string_view> fontDpi);
 
-// Call before the application object exists: rewrites the two variables as TakeScale says.
+// Call before the application object exists: rewrites the three variables as TakeScale says.
 ScaleSettings TakeScaleSettings();
 
 }  // namespace jikaban::ui
