@@ -8,6 +8,7 @@ JIKABAN_GAME_PACKAGES=(
   # XSettings, the window destroyed under the game and the frame the window manager will add,
   # over Qt's X connection
   libxcb1-dev
+  libxcb-xkb-dev  # a held key repeated as presses alone, asked on that connection
   libwayland-dev  # which decorations the Wayland compositor offers
   fonts-ipafont-gothic fonts-dejavu-core
   # the beep: libcanberra (loaded at run time), its sound-server backend and the bell sound
