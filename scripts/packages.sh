@@ -38,6 +38,9 @@ JIKABAN_TEST_PACKAGES=(
   qt6-gtk-platformtheme man-db groff-base
   # the font fallback: a Japanese Gothic to fall back on, and a Mincho face after it
   fonts-vlgothic fonts-ipafont-mincho
+  # the Japanese input methods Debian's desktops set up, fcitx5 and ibus with Mozc, typing into
+  # the game (tests/input_method_test.py); Qt 6 has its own ibus plugin
+  fcitx5 fcitx5-mozc fcitx5-frontend-qt6 mozc-server ibus ibus-mozc
   # real window managers placing the window and its help on small screens (tests/ui)
   openbox xfwm4
   # the sanitizer, fuzzer and soak stages (clang's libFuzzer runtime, real input on Xvfb)

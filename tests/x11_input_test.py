@@ -53,16 +53,32 @@ def cell_centre(cell):
 
 
 class Game:
-    """The game on its own Xvfb, seen through python-xlib and driven by xdotool."""
+    """The game on its own Xvfb, seen through python-xlib and driven by xdotool. `session`, if
+    given, is called with the display's name once the server is up, before the game starts, and
+    returns the environment to add and the command to run the game under."""
 
-    def __init__(self, game, workdir):
+    def __init__(self, game, workdir, session=None):
         self.xvfb, name = start_xvfb(SCREEN)
         self.env = dict(os.environ, DISPLAY=name, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=workdir,
                         PULSE_SERVER=f"unix:{workdir}/no-sound-server")
+        run_as = []
+        if session is not None:
+            try:
+                extra_env, run_as = session(name)
+            except BaseException:
+                self.xvfb.terminate()
+                self.xvfb.wait()
+                raise
+            self.env.update(extra_env)
         self.log = open(os.path.join(workdir, "game.log"), "w+b")
-        self.proc = subprocess.Popen([game], env=self.env, stdout=self.log, stderr=self.log)
+        self.proc = subprocess.Popen([*run_as, game], env=self.env, stdout=self.log,
+                                     stderr=self.log)
         self.dpy = display.Display(name)
-        self.window = self.find_window(30)
+        try:
+            self.window = self.find_window(30)
+        except AssertionError:
+            self.close()
+            raise
         # No window manager: the keyboard goes where it is put, and stays there.
         self.xdotool("mousemove", "--window", str(self.window.id), "300", "500")
         self.window.set_input_focus(X.RevertToParent, X.CurrentTime)
