@@ -188,13 +188,26 @@ def every_press_counts_with_the_input_method_off(game, session):
 def enter_after_a_conversion_starts_the_game(game, session):
     problem1, no_misses = start_problem1(game)
     clear_number_box(game)
+    empty = box_states(game)
+    game.keys("2")
+    poll("2 in the box", lambda: game.pixels(NUMBER_BOX_RECT) not in empty)
+    typed = box_states(game)  # 2 as typed with the input method off
     session.turn_on()
-    # 2 becomes ２ in Mozc's preedit, the first Enter commits it, the second starts problem 2;
-    # each key once the box shows what the one before did, as a player sees it before going on.
-    for key, what in (("2", "Mozc's preedit"), ("Return", "the conversion committed")):
-        shown = box_states(game)
-        game.keys(key)
-        poll(what, lambda: game.pixels(NUMBER_BOX_RECT) not in shown)
+    # 2 becomes ２ in Mozc's preedit. Should Mozc take a moment to start taking keys, a 2 goes
+    # straight into the box until it does: rubbed out and typed again.
+    deadline = time.monotonic() + 30
+    while game.pixels(NUMBER_BOX_RECT) in typed:
+        if time.monotonic() > deadline:
+            fail("Mozc never took the keys")
+        game.keys("BackSpace")
+        poll("the box emptied", lambda: game.pixels(NUMBER_BOX_RECT) in empty)
+        game.keys("2")
+        poll("2 in the box", lambda: game.pixels(NUMBER_BOX_RECT) not in empty)
+    # The first Enter commits it, the second starts problem 2, once the box shows the commit, as
+    # a player sees it before going on.
+    preedit = box_states(game)
+    game.keys("Return")
+    poll("the conversion committed", lambda: game.pixels(NUMBER_BOX_RECT) not in preedit)
     game.keys("Return")
     game.wait_for_change(PALETTE, problem1, "Enter after the conversion to start problem 2")
     # The keyboard is on the board, on a given: had the first Enter not gone to the conversion,
@@ -206,8 +219,8 @@ def enter_after_a_conversion_starts_the_game(game, session):
         fail("an Enter meant for the conversion acted on the board")
 
 
-# ibus with Mozc on ends a conversion with Enter inconsistently here: in some runs the first Enter
-# already starts the game and the second is a miss on the board, so only fcitx5 drives it.
+# ibus's Mozc, turned on with `ibus engine`, takes the game's keys in some runs only: in others it
+# stays in direct input however long it is given, so only fcitx5 drives a conversion.
 CASES = {
     "fcitx5": [every_press_counts_with_the_input_method_off,
                enter_after_a_conversion_starts_the_game],
