@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Input a player gives by accident, sent by a real X server to the built game on a private Xvfb:
-keys held down and repeated by the server itself, the mouse's side buttons, and the window
-destroyed from outside."""
+keys held down and repeated by the server itself (the pause among them), the mouse's side
+buttons, and the window destroyed from outside."""
 # Usage: x11_input_test.py GAME PROBLEMS_H
 import os
 import re
@@ -181,6 +181,23 @@ def held_space_places_once(game, solution, givens):
         fail("a held Space counted misses after placing the kanji")
 
 
+def held_p_pauses_once(game, solution, givens):
+    new_game(game)
+    board = game.pixels(BOARD)
+    # Repeats that acted would lift the veil and lay it again: the hold would end either way.
+    game.xdotool("keydown", "p", "sleep", "1.6", "keyup", "p")
+    deadline = time.monotonic() + 5
+    while game.pixels(BOARD) == board:
+        if time.monotonic() > deadline:
+            fail("a held P left the game unpaused")
+        time.sleep(0.05)
+    until = time.monotonic() + 0.5  # and it stays under the veil
+    while time.monotonic() < until:
+        if game.pixels(BOARD) == board:
+            fail("the veil came off after a held P")
+        time.sleep(0.05)
+
+
 def side_buttons_do_nothing(game, solution, givens):
     no_misses = new_game(game)
     cell = givens.index(0)
@@ -210,6 +227,7 @@ def window_destroyed_from_outside_ends_the_game(game, solution, givens):
 CASES = [
     held_enter_in_the_number_box_starts_one_game,
     held_space_places_once,
+    held_p_pauses_once,
     side_buttons_do_nothing,
     window_destroyed_from_outside_ends_the_game,
 ]
