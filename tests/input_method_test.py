@@ -136,12 +136,6 @@ class Session:
                 pass
 
 
-def wait_for(game, rect, expected, what, timeout=20.0):
-    poll(what, lambda: game.pixels(rect) == expected or game.proc.poll() is not None, timeout)
-    if game.proc.poll() is not None:
-        fail(f"the game exited with status {game.proc.returncode}")
-
-
 def box_states(game):
     """The looks of the number box over a caret's blink: the caret comes and goes."""
     states, deadline = set(), time.monotonic() + 1.2
