@@ -8,6 +8,7 @@ JIKABAN_GAME_PACKAGES=(
   # XSettings, the window destroyed under the game and the frame the window manager will add,
   # over Qt's X connection
   libxcb1-dev
+  libxcb-xkb-dev  # a held key repeated as presses alone, asked on that connection
   libwayland-dev  # which decorations the Wayland compositor offers
   fonts-ipafont-gothic fonts-dejavu-core
   # the beep: libcanberra (loaded at run time), its sound-server backend and the bell sound
@@ -37,6 +38,9 @@ JIKABAN_TEST_PACKAGES=(
   qt6-gtk-platformtheme man-db groff-base
   # the font fallback: a Japanese Gothic to fall back on, and a Mincho face after it
   fonts-vlgothic fonts-ipafont-mincho
+  # the Japanese input methods Debian's desktops set up, fcitx5 and ibus with Mozc, typing into
+  # the game (tests/input_method_test.py); Qt 6 has its own ibus plugin
+  fcitx5 fcitx5-mozc fcitx5-frontend-qt6 mozc-server ibus ibus-mozc
   # real window managers placing the window and its help on small screens (tests/ui)
   openbox xfwm4
   # the sanitizer, fuzzer and soak stages (clang's libFuzzer runtime, real input on Xvfb)

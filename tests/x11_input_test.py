@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Input a player gives by accident, sent by a real X server to the built game on a private Xvfb:
-keys held down and repeated by the server itself, the mouse's side buttons, and the window
-destroyed from outside."""
+keys held down and repeated by the server itself (the pause among them), the mouse's side
+buttons, and the window destroyed from outside."""
 # Usage: x11_input_test.py GAME PRINT_BOOK (the program that prints the puzzle book as JSON)
 import json
 import os
@@ -62,16 +62,32 @@ def cell_centre(cell):
 
 
 class Game:
-    """The game on its own Xvfb, seen through python-xlib and driven by xdotool."""
+    """The game on its own Xvfb, seen through python-xlib and driven by xdotool. `session`, if
+    given, is called with the display's name once the server is up, before the game starts, and
+    returns the environment to add and the command to run the game under."""
 
-    def __init__(self, game, workdir):
+    def __init__(self, game, workdir, session=None):
         self.xvfb, name = start_xvfb(SCREEN)
         self.env = dict(os.environ, DISPLAY=name, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=workdir,
                         PULSE_SERVER=f"unix:{workdir}/no-sound-server")
+        run_as = []
+        if session is not None:
+            try:
+                extra_env, run_as = session(name)
+            except BaseException:
+                self.xvfb.terminate()
+                self.xvfb.wait()
+                raise
+            self.env.update(extra_env)
         self.log = open(os.path.join(workdir, "game.log"), "w+b")
-        self.proc = subprocess.Popen([game], env=self.env, stdout=self.log, stderr=self.log)
+        self.proc = subprocess.Popen([*run_as, game], env=self.env, stdout=self.log,
+                                     stderr=self.log)
         self.dpy = display.Display(name)
-        self.window = self.find_window(30)
+        try:
+            self.window = self.find_window(30)
+        except AssertionError:
+            self.close()
+            raise
         # No window manager: the keyboard goes where it is put, and stays there.
         self.xdotool("mousemove", "--window", str(self.window.id), "300", "500")
         self.window.set_input_focus(X.RevertToParent, X.CurrentTime)
@@ -181,6 +197,23 @@ def held_space_places_once(game, solution, givens):
         fail("a held Space counted misses after placing the kanji")
 
 
+def held_p_pauses_once(game, solution, givens):
+    new_game(game)
+    board = game.pixels(BOARD)
+    # Repeats that acted would lift the veil and lay it again: the hold would end either way.
+    game.xdotool("keydown", "p", "sleep", "1.6", "keyup", "p")
+    deadline = time.monotonic() + 5
+    while game.pixels(BOARD) == board:
+        if time.monotonic() > deadline:
+            fail("a held P left the game unpaused")
+        time.sleep(0.05)
+    until = time.monotonic() + 0.5  # and it stays under the veil
+    while time.monotonic() < until:
+        if game.pixels(BOARD) == board:
+            fail("the veil came off after a held P")
+        time.sleep(0.05)
+
+
 def side_buttons_do_nothing(game, solution, givens):
     no_misses = new_game(game)
     cell = givens.index(0)
@@ -210,6 +243,7 @@ def window_destroyed_from_outside_ends_the_game(game, solution, givens):
 CASES = [
     held_enter_in_the_number_box_starts_one_game,
     held_space_places_once,
+    held_p_pauses_once,
     side_buttons_do_nothing,
     window_destroyed_from_outside_ends_the_game,
 ]

@@ -147,7 +147,8 @@ void FormView::MoveCellFocus(int index) {
 
 void FormView::OpenHelp() {
     if (help_ == nullptr) {
-        help_ = new HelpWindow(form_, cache_, aidMarks_.Legend(), this);
+        help_ = new HelpWindow(
+            form_, cache_, aidMarks_.Legend(), [this] { Pause(); }, this);
     }
     help_->Open();
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "desktop/key_repeat.h"
 #include "input.h"
 
 namespace jikaban::ui {
@@ -14,6 +15,10 @@ namespace {
 // The server stamps the two halves of a repeat separately, so they may straddle a millisecond; no
 // finger lifts and presses a key again that fast.
 constexpr std::uint64_t kRepeatPairMs = 1;
+
+// The time of an event that was not stamped: one an input method (fcitx5) or the accessibility
+// bridge took and sent on. Two such events are no closer in time for it.
+constexpr std::uint64_t kNoTime = 0;
 
 // The key itself where the platform names it, so that Shift or Ctrl pressed during a hold does
 // not make it another key; else Qt's key code.
@@ -28,8 +33,8 @@ HeldKeys::Key PhysicalKey(const QKeyEvent& event) {
 
 bool HeldKeys::Press(Key key, std::uint64_t time, bool markedRepeat) {
     const std::optional<Lift> lift = std::exchange(lastLift_, std::nullopt);
-    const bool undone =
-        lift && lift->key == key && time >= lift->time && time - lift->time <= kRepeatPairMs;
+    const bool undone = lift && lift->key == key && lift->time != kNoTime && time != kNoTime &&
+                        time >= lift->time && time - lift->time <= kRepeatPairMs;
     const bool held = std::find(down_.begin(), down_.end(), key) != down_.end();
     if (!held) {
         down_.push_back(key);
@@ -45,6 +50,10 @@ void HeldKeys::Release(Key key, std::uint64_t time) {
 void HeldKeys::Forget() {
     down_.clear();
     lastLift_.reset();
+}
+
+HeldKeyFilter::HeldKeyFilter(QObject* parent) : QObject(parent) {
+    RepeatHeldKeysAsPresses();
 }
 
 bool HeldKeyFilter::eventFilter(QObject* watched, QEvent* event) {

@@ -14,6 +14,9 @@ namespace jikaban::ui {
 // marks only some of those pairs as repeats, since it marks one only when the press has already
 // been read when it handles the release. So a key counts as down from its first press until a
 // release that the next key event does not undo with a press of the same key at the same time.
+// Events an input method or the accessibility bridge sends on carry no time at all, so only a
+// time the server stamped can pair them: the game asks an X server for repeats as presses alone
+// (`RepeatHeldKeysAsPresses`), which need no time to be told from a key pressed again.
 class HeldKeys {
 public:
     // Keys as the platform numbers them, and times in milliseconds as its events carry them.
@@ -41,7 +44,8 @@ private:
 // board, the number box and the buttons alike, and even after the keyboard has moved.
 class HeldKeyFilter : public QObject {
 public:
-    using QObject::QObject;
+    // Asks an X server for repeats as presses alone.
+    explicit HeldKeyFilter(QObject* parent = nullptr);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
@@ -15,10 +16,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "appearance.h"
 #include "geometry.h"
 #include "glyph_text.h"
+#include "input.h"
 #include "play/rules.h"
 #include "puzzle/problems.h"
 #include "tile_painting.h"
@@ -153,11 +156,12 @@ std::span<const HelpMark> HelpMarks() {
 }
 
 HelpWindow::HelpWindow(const Form1& form, PictureCache& cache, const NoteLegend& legend,
-                       QWidget* parent)
+                       std::function<void()> pause, QWidget* parent)
     : QDialog(parent),
       form_(form),
       cache_(cache),
       legend_(legend),
+      pause_(std::move(pause)),
       scroll_(new QScrollArea(this)),
       page_(new QWidget),
       rules_(nullptr),
@@ -292,6 +296,16 @@ void HelpWindow::Open() {
     show();
     raise();
     activateWindow();
+}
+
+void HelpWindow::keyPressEvent(QKeyEvent* event) {
+    // A player reading the help still pauses with the keys the help lists: the clock must not
+    // run on because the keyboard is here.
+    if (ReadKey(event->key(), event->modifiers(), -1).kind == KeyAction::Kind::Pause) {
+        pause_();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 QString HelpWindow::Text() const {

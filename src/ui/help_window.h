@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QString>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -31,8 +32,10 @@ class HelpWindow : public QDialog {
     Q_OBJECT
 public:
     // The form, the picture cache and the note legend must outlive the window. `parent` is the
-    // game's view: the help is drawn at its scale and opens beside its window.
-    HelpWindow(const Form1& form, PictureCache& cache, const NoteLegend& legend, QWidget* parent);
+    // game's view: the help is drawn at its scale and opens beside its window. `pause` pauses
+    // the game, for the pause keys pressed here.
+    HelpWindow(const Form1& form, PictureCache& cache, const NoteLegend& legend,
+               std::function<void()> pause, QWidget* parent);
 
     // Shows the window with the palette's kanji, at the game's scale or narrower, whole on the
     // screen and beside the game's window where there is room.
@@ -44,6 +47,9 @@ public:
     QString Text() const;
     // The drawn samples of the board's marks, in the order the window lists them.
     const std::vector<QWidget*>& MarkSamples() const { return samples_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Builds the texts with the palette's kanji; false when they are those shown already.
@@ -57,6 +63,7 @@ private:
     const Form1& form_;
     PictureCache& cache_;
     const NoteLegend& legend_;
+    std::function<void()> pause_;
     QScrollArea* scroll_;
     QWidget* page_;
     QLabel* rules_;

@@ -70,6 +70,8 @@ bool ActsOncePerPress(int key) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
         case Qt::Key_F1:
+        case Qt::Key_P:
+        case Qt::Key_Pause:
             return true;
         default:
             return key >= Qt::Key_0 && key <= Qt::Key_9;

@@ -30,7 +30,8 @@ struct KeyAction {
 KeyAction ReadKey(int key, Qt::KeyboardModifiers modifiers, int cursor);
 
 // Whether a key acts once for each press of it, held or not: placing, choosing, noting, starting a
-// game and the help. The arrow keys step on while held, as players expect of them.
+// game, the help and the pause (whose repeats would lift the veil and lay it again). The arrow
+// keys step on while held, as players expect of them.
 bool ActsOncePerPress(int key);
 
 // The button a key in the problem number box presses, if any.

@@ -3,10 +3,10 @@
 private Xvfb, bare and under openbox, with two busy loops taking the processors, the game lays out
 problem 1, misses three times on one cell, and is asked to close as a window manager's close
 button asks, again and again."""
-# Usage: close_under_load_test.py GAME PROBLEMS_H [ROUNDS]
+# Usage: close_under_load_test.py GAME PRINT_BOOK [ROUNDS] (PRINT_BOOK prints the puzzle book as JSON)
 # Exit status 1 with a line for each failed round.
 import os
-import re
+import json
 import shutil
 import subprocess
 import sys
@@ -47,13 +47,11 @@ def poll(what, check, timeout=60.0):
         time.sleep(0.02)
 
 
-def read_problem1(problems_h):
-    """Solution and givens of problem 1, from the game's own table."""
-    text = open(problems_h, encoding="utf-8").read()
-    body = text[text.index("kProblem1{"):]
-    grids = [[int(n) for n in re.findall(r"\d+", block)]
-             for block in re.findall(r"\{([^{}]*)\}", body)[:2]]
-    return grids[0], grids[1]
+def read_problem1(print_book):
+    """Solution and givens of problem 1 as the game's own tables print them."""
+    out = subprocess.run([print_book], check=True, capture_output=True, encoding="utf-8").stdout
+    problem = json.loads(out)["problems"][0]
+    return problem["solution"], problem["givens"]
 
 
 class Round:
@@ -173,9 +171,9 @@ def play_and_close(r, solution, givens):
 
 
 def main():
-    game, problems_h = sys.argv[1], sys.argv[2]
+    game, print_book = sys.argv[1], sys.argv[2]
     rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 3
-    solution, givens = read_problem1(problems_h)
+    solution, givens = read_problem1(print_book)
     if shutil.which("openbox") is None or shutil.which("xdotool") is None:
         print("openbox and xdotool are needed (scripts/packages.sh)")
         return 1

@@ -14,6 +14,7 @@
 #include "puzzle/problems.h"
 #include "ui/form_view.h"
 #include "ui/held_keys.h"
+#include "ui/help_window.h"
 #include "window/form.h"
 #include "window/layout.h"
 
@@ -261,6 +262,73 @@ private Q_SLOTS:
         QCOMPARE(form_->MissCount, 2);
     }
 
+    // Keys that came through an input method, which sends them on with no time: every press
+    // acts, on the board and in the number box alike.
+    void everyPressActsWithoutTimes() {
+        NewGame();
+        QCOMPARE(view_->PlayerAids().Player().cursor, 0);  // a given: each Space is a miss
+        for (int i = 0; i < 3; ++i) {
+            SendKey(Window(), QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, 0);
+            SendKey(Window(), QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, 0);
+        }
+        QCOMPARE(form_->MissCount, 3);
+        // The input method took Enter's press to end a conversion, and sent its release on.
+        QLineEdit* text1 = view_->TextBoxFor(Ctl::Text1);
+        text1->setFocus();
+        SendKey(Window(), QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, 0);
+        SendKey(Window(), QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, 0);
+        QCOMPARE(form_->MissCount, 0);  // a new game
+        QCOMPARE(QApplication::focusWidget(), view_->Cell(view_->PlayerAids().Player().cursor));
+    }
+
+    void heldPauseKeyPausesOnce_data() {
+        QTest::addColumn<int>("key");
+        AddRepeatsColumn();
+        for (const auto& [name, key] : {std::pair{"P", Qt::Key_P}, {"Pause", Qt::Key_Pause}}) {
+            QTest::addRow("%s, marked", name) << int(key) << Repeats::Marked;
+            QTest::addRow("%s, paired", name) << int(key) << Repeats::Paired;
+            QTest::addRow("%s, presses only", name) << int(key) << Repeats::PressesOnly;
+        }
+    }
+
+    void heldPauseKeyPausesOnce() {
+        // Each repeat that acted would lift the veil or lay it again: after an even and then an
+        // odd number of repeats, one of the holds would end unpaused.
+        QFETCH(int, key);
+        QFETCH(Repeats, repeats);
+        NewGame();
+        for (const int count : {20, 21}) {
+            QVERIFY(!view_->PlayerAids().Player().paused);
+            const std::uint64_t time = Hold(Window(), key, repeats, count, 1000 + 2000 * count);
+            QVERIFY(view_->PlayerAids().Player().paused);
+            QVERIFY(view_->Veil().Covering());
+            // Any key resumes.
+            SendKey(Window(), QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, time + 100);
+            SendKey(Window(), QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, time + 180);
+        }
+    }
+
+    void pauseKeysPauseFromTheHelp_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("P") << int(Qt::Key_P);
+        QTest::newRow("Pause") << int(Qt::Key_Pause);
+    }
+
+    void pauseKeysPauseFromTheHelp() {
+        QFETCH(int, key);
+        NewGame();
+        SendKey(Window(), QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier, 1000);
+        SendKey(Window(), QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier, 1080);
+        auto* help = const_cast<ui::HelpWindow*>(view_->Help());
+        QVERIFY(help != nullptr && help->isVisible());
+        help->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(help));
+        QTest::keyClick(help, static_cast<Qt::Key>(key));
+        QVERIFY(view_->PlayerAids().Player().paused);
+        QVERIFY(view_->Veil().Covering());
+        QVERIFY(!view_->GameTimer().isActive());
+    }
+
     void otherMouseButtonsDoNothing_data() {
         QTest::addColumn<Qt::MouseButton>("button");
         QTest::newRow("back (8)") << Qt::BackButton;
@@ -336,6 +404,13 @@ private Q_SLOTS:
                                                    << "00";
         QTest::newRow("marked with no press seen") << "Pa660* Ra700"
                                                    << "0";
+        // Events an input method or the accessibility bridge sends on carry no time: 0.
+        QTest::newRow("pressed again, no times") << "Pa0 Ra0 Pa0 Ra0 Pa0 Ra0"
+                                                 << "111";
+        QTest::newRow("press taken by an input method") << "Ra0 Pa0 Ra0 Pa0"
+                                                        << "11";
+        QTest::newRow("held, no times") << "Pa0 Pa0 Pa0 Ra0 Pa0"
+                                        << "1001";
     }
 
     void heldKeysStartAHoldOnlyOnAPress() {

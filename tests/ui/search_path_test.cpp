@@ -2,7 +2,7 @@
 // nothing that leads to the folder the game was started in.
 #include <QtTest>
 
-#include "desktop/search_path.h"
+#include "ui/desktop/search_path.h"
 
 class SearchPathTest : public QObject {
     Q_OBJECT
