@@ -23,6 +23,7 @@
 #include "ui/help_window.h"
 #include "ui/input.h"
 #include "ui/label_widget.h"
+#include "ui/names.h"
 #include "window/form.h"
 #include "window/layout.h"
 
@@ -375,7 +376,7 @@ private Q_SLOTS:
 
     void startShowsTheStandingClock() {
         QCOMPARE(view_->TextBoxFor(Ctl::Text3)->text(), QStringLiteral("-1:-1:-1"));
-        QVERIFY(!view_->GameTimer().isActive());
+        QVERIFY(!Clock().Timer().isActive());
         QCOMPARE(view_->TextBoxFor(Ctl::Text1)->text(), QStringLiteral("1"));
     }
 
@@ -395,8 +396,8 @@ private Q_SLOTS:
         // (Cell 1 rather than cell 0, which the cursor's ring now marks.)
         const QImage given = Shown(view_->Cell(1));
         QCOMPARE(given.pixelColor(5, 5), PaletteColour(0));
-        QVERIFY(view_->GameTimer().isActive());
-        QCOMPARE(view_->GameTimer().interval(), 1000);
+        QVERIFY(Clock().Timer().isActive());
+        QCOMPARE(Clock().Timer().interval(), 1000);
         QCOMPARE(view_->TextBoxFor(Ctl::Text3)->text(), QStringLiteral(" 0: 0: 0"));
     }
 
@@ -423,7 +424,7 @@ private Q_SLOTS:
         QVERIFY2(Label3().startsWith(QStringLiteral("正解です。時間は")), qPrintable(Label3()));
         QVERIFY(Label3().endsWith(QStringLiteral("でした。")));
         QCOMPARE(form_->MissCount, 0);
-        QVERIFY(!view_->GameTimer().isActive());
+        QVERIFY(!Clock().Timer().isActive());
         QCOMPARE(view_->TextBoxFor(Ctl::Text3)->text(), QString());
     }
 
@@ -502,8 +503,8 @@ private Q_SLOTS:
         for (int i = 0; i < kCellCount; ++i) {
             QCOMPARE(view_->Board().CellMarks(i).highlight, p.solution[i] == 1);
         }
-        QVERIFY(view_->PaletteToolTip(0).contains(QStringLiteral("あと0個")));
-        QVERIFY(view_->PaletteToolTip(1).startsWith(QStringLiteral("桜（さくら")));
+        QVERIFY(view_->PaletteSlot(0)->toolTip().contains(QStringLiteral("あと0個")));
+        QVERIFY(view_->PaletteSlot(1)->toolTip().startsWith(QStringLiteral("桜（さくら")));
         // The frame keeps to the tile's edge: inside it, the tile and glyph are drawn untouched.
         const QImage ringed = Shown(view_->Cell(1));
         ChooseSlot(1);
@@ -528,8 +529,8 @@ private Q_SLOTS:
         Click(view_->Cell(2));
         QCOMPARE(form_->MissCount, 1);
         QVERIFY(view_->Board().CellMarks(2).flash);
-        QVERIFY(view_->FlashTimer().isActive());
-        QCOMPARE(view_->FlashTimer().interval(), ui::FormView::kFlashMs);
+        QVERIFY(TimerNamed("missFlash").isActive());
+        QCOMPARE(TimerNamed("missFlash").interval(), aids::Aids::kFlashMs);
         const QImage flashing = Shown(view_->Cell(2));
         QCOMPARE(flashing.pixelColor(1, 20), QColor(230, 0, 0));
         // Across the whole tile, and on the miss count too.
@@ -537,7 +538,7 @@ private Q_SLOTS:
         QVERIFY2(middle.red() > 200 && middle.green() < 120, qPrintable(middle.name()));
         const QColor count = CountBoxColour();
         QVERIFY2(count.red() > 200 && count.green() < 60, qPrintable(count.name()));
-        view_->EndFlash();  // what the timer does when it fires
+        Fire(TimerNamed("missFlash"));  // what the timer does when it fires
         QVERIFY(!view_->Board().CellMarks(2).flash);
         QCOMPARE(Shown(view_->Cell(2)).pixelColor(2, 20), QColor(192, 192, 192));
         QCOMPARE(Shown(view_->Cell(2)).pixelColor(20, 20), QColor(192, 192, 192));
@@ -716,9 +717,9 @@ private Q_SLOTS:
         form_->Events().Raise(IdOf(Ctl::Picture1, cell), Event::Click);
         QCOMPARE(form_->MissCount, 1);
         QVERIFY(view_->Board().CellMarks(cell).flash);
-        QVERIFY(view_->FlashTimer().isActive());
+        QVERIFY(TimerNamed("missFlash").isActive());
         QCOMPARE(CountBoxColour(), QColor(230, 0, 0));
-        view_->EndFlash();
+        Fire(TimerNamed("missFlash"));
 
         raiseChoice(5);
         const layout::Rect r = layout::ClientRect(IdOf(Ctl::Picture1, cell));
@@ -843,7 +844,7 @@ private Q_SLOTS:
         for (int n = 0; n < 10; ++n) {
             Click(view_->Cell(3));
         }
-        view_->EndFlash();
+        Fire(TimerNamed("missFlash"));
         QVERIFY(view_->Board().CellMarks(13).veil);
         QVERIFY2(qGray(CellPixel(13, 20, 8).rgb()) < 90, qPrintable(CellPixel(13, 20, 8).name()));
         const QColor cross = CellPixel(13, 20, 20);
@@ -884,7 +885,7 @@ private Q_SLOTS:
         check("a right placement, the cursor and its lines moved");
         Click(view_->Cell(3));
         check("a miss, flashing");
-        view_->EndFlash();
+        Fire(TimerNamed("missFlash"));
         check("the flash over");
         ChooseSlot(0);
         RightClick(view_->Cell(40));
@@ -911,8 +912,8 @@ private Q_SLOTS:
             }
         }
         check("the board finished, the flash starting");
-        while (view_->WaveTimer().isActive()) {
-            view_->AdvanceWave();
+        while (TimerNamed("finishWave").isActive()) {
+            Fire(TimerNamed("finishWave"));
             check("the flash running across the board");
         }
     }
@@ -933,15 +934,15 @@ private Q_SLOTS:
             }
         }
         QVERIFY(Label3().startsWith(QStringLiteral("正解です。時間は")));
-        QVERIFY(view_->WaveTimer().isActive());
-        QCOMPARE(view_->WaveTimer().interval(), aids::Aids::kWaveStepMs);
+        QVERIFY(TimerNamed("finishWave").isActive());
+        QCOMPARE(TimerNamed("finishWave").interval(), aids::Aids::kWaveStepMs);
         QVERIFY(view_->Board().CellMarks(0).wave);
         QVERIFY(!view_->Board().CellMarks(80).wave);
         QCOMPARE(CellPixel(0, 1, 20), QColor(255, 200, 0));  // a golden edge round a lit cell
         int steps = 0;
         bool lastLit = false;
-        while (view_->WaveTimer().isActive()) {
-            view_->AdvanceWave();  // what the timer does when it fires
+        while (TimerNamed("finishWave").isActive()) {
+            Fire(TimerNamed("finishWave"));  // what the timer does when it fires
             lastLit = lastLit || view_->Board().CellMarks(80).wave;
             QVERIFY(++steps <= aids::Aids::kWaveSteps);
         }
@@ -1013,10 +1014,10 @@ private Q_SLOTS:
         // Qt adds the game's name to the title; the title itself does not repeat it.
         QVERIFY(!help->windowTitle().contains(QStringLiteral("字花盤")));
         QVERIFY(QFontInfo(help->font()).pixelSize() >= 16);
-        QVERIFY(view_->GameTimer().isActive());
+        QVERIFY(Clock().Timer().isActive());
         QTest::keyClick(const_cast<ui::HelpWindow*>(help), Qt::Key_Escape);
         QVERIFY(!help->isVisible());
-        QVERIFY(view_->GameTimer().isActive());
+        QVERIFY(Clock().Timer().isActive());
     }
 
     // Each mark in the help is drawn as the board draws it: the same tile with the same marks on
@@ -1076,7 +1077,7 @@ private Q_SLOTS:
     // nothing else, and the clock counts only the time played.
     void pauseHoldsTheClockAndTheResumingKeyDoesNothingElse() {
         int nowMs = 0;
-        view_->Clock().SetNow(
+        Clock().SetNow(
             [&nowMs] { return TickSchedule::TimePoint(std::chrono::milliseconds(nowMs)); });
         Activate();
         Key(Qt::Key_P);  // no game, no clock: nothing to pause, and no "p" in the number box
@@ -1093,10 +1094,10 @@ private Q_SLOTS:
             QVERIFY(view_->Veil().geometry().contains(
                 QRect(w->mapTo(view_.get(), QPoint()), w->size())));
         }
-        QVERIFY(!view_->GameTimer().isActive());
+        QVERIFY(!Clock().Timer().isActive());
         QCOMPARE(form_->ElapsedSeconds, 1);  // the second that ended before the pause counts
         nowMs = 90000;
-        view_->Clock().DeliverDue();
+        Clock().DeliverDue();
         QCOMPARE(form_->ElapsedSeconds, 1);
         for (int key : {int(Qt::Key_Space), int(Qt::Key_Tab)}) {
             QWidget* focus = QApplication::focusWidget();
@@ -1110,9 +1111,9 @@ private Q_SLOTS:
             QCOMPARE(form_->MissCount, 0);                 // Space placed nothing
             QCOMPARE(QApplication::focusWidget(), focus);  // Tab moved nothing
         }
-        QVERIFY(view_->GameTimer().isActive());
-        QCOMPARE(view_->GameTimer().interval(), 600);  // 400 ms of the second were played
-        Key(Qt::Key_Space);                            // no longer paused: the key acts again
+        QVERIFY(Clock().Timer().isActive());
+        QCOMPARE(Clock().Timer().interval(), 600);  // 400 ms of the second were played
+        Key(Qt::Key_Space);                         // no longer paused: the key acts again
         QCOMPARE(form_->MissCount, 1);
     }
 
@@ -1146,7 +1147,7 @@ private Q_SLOTS:
         Click(view_->ButtonFor(Ctl::Command1));
         view_->showMinimized();
         QVERIFY(view_->PlayerAids().Player().paused);
-        QVERIFY(!view_->GameTimer().isActive());
+        QVERIFY(!Clock().Timer().isActive());
         view_->showNormal();
         QVERIFY(view_->PlayerAids().Player().paused);
         QVERIFY(view_->Veil().isVisible());
@@ -1181,7 +1182,9 @@ private Q_SLOTS:
     void paletteTooltipsAndNamesFollowTheGame() {
         auto tilesAgree = [this] {
             for (int k = 0; k < 9; ++k) {
-                QCOMPARE(view_->PaletteSlot(k)->toolTip(), view_->PaletteToolTip(k));
+                QCOMPARE(view_->PaletteSlot(k)->toolTip(),
+                         ui::PaletteToolTip(form_->Picture2[k].Picture(),
+                                            aids::SlotProgress(*form_, k)));
             }
         };
         tilesAgree();
