@@ -43,6 +43,9 @@ FormView::FormView(play::Game& game, QWidget* parent)
     form_.SetListener(this);
     game_.AddListener(this);
     qApp->installEventFilter(&heldKeys_);
+    for (QWidget* cell : widgets_.cells) {
+        cell->installEventFilter(this);
+    }
     clock_.Sync();
     since_.start();
     resize(DesignSize());
@@ -236,6 +239,15 @@ void FormView::changeEvent(QEvent* event) {
 }
 
 bool FormView::eventFilter(QObject* watched, QEvent* event) {
+    // However a cell takes the keyboard (a screen reader may give it to any), the cursor goes
+    // with it: the keys act on the cursor alone.
+    if (event->type() == QEvent::FocusIn && watched != widgets_.cells[aids_.Player().cursor]) {
+        for (int i = 0; i < kCellCount; ++i) {
+            if (watched == widgets_.cells[i]) {
+                MoveCursor(i);
+            }
+        }
+    }
     // However the number box takes the keyboard, save by a click placing the caret, what is
     // typed replaces its number: at start-up, by Tab, back from another window. A menu closing
     // only gives the focus back.

@@ -291,6 +291,19 @@ private Q_SLOTS:
         QCOMPARE(form_->MissCount, 0);
     }
 
+    // However a cell takes the keyboard (a screen reader may hand it to any cell, whatever its
+    // focus policy), the cursor goes there with it, and the keys act from there.
+    void aCellTakingTheKeyboardTakesTheCursor() {
+        Activate();
+        Click(view_->ButtonFor(Ctl::Command1));
+        view_->Cell(30)->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(view_->PlayerAids().Player().cursor, 30);
+        QVERIFY(view_->Board().CellMarks(30).cursor);
+        Key(Qt::Key_Right);
+        QCOMPARE(view_->PlayerAids().Player().cursor, 31);
+        QCOMPARE(QApplication::focusWidget(), view_->Cell(31));
+    }
+
     // The number box's text is selected whenever it takes the keyboard other than by a click,
     // start-up included, so that typing replaces the number rather than adding to it.
     void numberBoxIsSelectedWhenItTakesTheKeyboard() {
