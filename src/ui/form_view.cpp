@@ -32,7 +32,7 @@ FormView::FormView(play::Game& game, QWidget* parent)
       widgets_(BuildWindow(
           form_, cache_, presenter_.Legend(), *this, [this](ControlId id) { ButtonClicked(id); },
           [this](ControlId id, const QString& text) { TextEdited(id, text); })),
-      // Watching the form after the aids, which have followed it by the time it settles.
+      // The game tells the aids of each event before the form settles, so they have followed it.
       repaint_(form_, *widgets_.board, [this] { presenter_.Show(widgets_); }),
       focusRing_(new FocusRing(*this)),
       veil_(new PauseVeil(*this, [this] { Resume(); })),
