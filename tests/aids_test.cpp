@@ -16,15 +16,24 @@ using aids::Aids;
 using puzzle::kProblem1;
 
 // A started game with aids watching it; nothing tells them what the player does on the form.
-struct AidedGame : testing::StartedGame {
+struct AidedGame : testing::StartedGame, play::GameListener {
     std::int64_t now = 0;
     Aids aids{game, [this] { return now; }};
+    int boardsLaidOut = 0;
+
+    AidedGame() { game.AddListener(this); }
+    ~AidedGame() { game.RemoveListener(this); }
+    AidedGame(const AidedGame&) = delete;
+    AidedGame& operator=(const AidedGame&) = delete;
+    void GameChanged(const play::GameEvent& event) override {
+        boardsLaidOut += event.kind == play::GameEventKind::BoardLaidOut;
+    }
 
     // Says whether it laid out a board.
     bool NewGame(const std::string& number) {
-        const int boards = aids.Player().boardsLaidOut;
+        const int boards = boardsLaidOut;
         StartedGame::NewGame(number);
-        return aids.Player().boardsLaidOut != boards;
+        return boardsLaidOut != boards;
     }
     // A left click on a cell; says whether it started a flash.
     bool Click(int cell) {

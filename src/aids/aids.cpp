@@ -146,7 +146,6 @@ void Aids::GameChanged(const play::GameEvent& event) {
             // The cells the board filled are its givens, and no note survives it.
             player_.given = ~EmptyCells();
             player_.notes.fill(0);
-            ++player_.boardsLaidOut;
             player_.waveStep = -1;
             return;
         case play::GameEventKind::Placed:

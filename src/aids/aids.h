@@ -44,7 +44,6 @@ struct PlayerState {
     bool windowActive = false;      // the window is the active one: the cursor and its lines show
     int flashCell = -1;             // the cell of the last miss while its flash lasts
     std::optional<std::int64_t> flashStartMs;
-    int boardsLaidOut = 0;
     // The board is hidden and the clock held until the player comes back.
     bool paused = false;
     // How far the flash across a board just finished has run, in diagonals from the top left

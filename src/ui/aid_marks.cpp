@@ -38,7 +38,6 @@ void AidMarks::Apply(const Form1& form, const aids::Derived& derived,
         o.highlight = derived.overlayHighlighted[i];
         widgets.board->SetMarks(i, m, o);
     }
-    widgets.board->ShowChanges();
     for (int k = 0; k < 9; ++k) {
         TileMarks m;
         m.done = derived.progress[k].Done();

@@ -15,7 +15,8 @@ namespace jikaban::ui {
 class AidMarks {
 public:
     const NoteLegend& Legend() const { return legend_; }
-    // Gives every tile the marks the aids call for; a tile repaints only when its marks change.
+    // Gives every tile the marks the aids call for; a tile repaints only when its marks change,
+    // a board cell when the board next shows its changes.
     void Apply(const Form1& form, const aids::Derived& derived, const aids::PlayerState& player,
                const ControlWidgets& widgets);
 

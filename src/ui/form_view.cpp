@@ -1,5 +1,5 @@
-// The game window: ties the built widgets, the geometry, the input, the model's changes and the
-// aids together. Qt input becomes control events here and nowhere else.
+// The game window: Qt input becomes control events and the player's acts here and nowhere else,
+// each held as one input so that what it changed shows once.
 #include "form_view.h"
 
 #include <QApplication>
@@ -21,35 +21,41 @@ namespace jikaban::ui {
 
 FormView::FormView(play::Game& game, QWidget* parent)
     : QWidget(parent),
+      game_(game),
       form_(game.Form()),
       aids_(game, [this] { return since_.elapsed(); }),
-      widgets_(BuildWindow(form_, cache_, aidMarks_.Legend(), *this,
-                           [this](ControlId id) { ButtonClicked(id); })),
+      presenter_(form_, aids_, *this,
+                 [this](const std::function<void()>& tick) {
+                     const Repaint::Input input(repaint_);
+                     tick();
+                 }),
+      widgets_(BuildWindow(
+          form_, cache_, presenter_.Legend(), *this, [this](ControlId id) { ButtonClicked(id); },
+          [this](ControlId id, const QString& text) { TextEdited(id, text); })),
+      // The game tells the aids of each event before the form settles, so they have followed it.
+      repaint_(form_, *widgets_.board, [this] { presenter_.Show(widgets_); }),
       focusRing_(new FocusRing(*this)),
       veil_(new PauseVeil(*this, [this] { Resume(); })),
-      clock_(form_) {
+      clock_(form_, this) {
     setWindowTitle(FromUtf8(form_.Caption()));
     setAutoFillBackground(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
     form_.SetListener(this);
+    game_.AddListener(this);
     qApp->installEventFilter(&heldKeys_);
-    flash_.setSingleShot(true);
-    flash_.setInterval(kFlashMs);
-    connect(&flash_, &QTimer::timeout, this, &FormView::EndFlash);
-    wave_.setInterval(aids::Aids::kWaveStepMs);
-    connect(&wave_, &QTimer::timeout, this, &FormView::AdvanceWave);
+    for (QWidget* cell : widgets_.cells) {
+        cell->installEventFilter(this);
+    }
     clock_.Sync();
     since_.start();
-    // After the aids, which have followed the form by the time the view is told.
-    form_.AddWatcher(this);
     resize(DesignSize());
     setMinimumSize(MinimumClientSize(1.0));
     Relayout();
-    ShowAids();
+    repaint_.Show();
 }
 
 FormView::~FormView() {
-    form_.RemoveWatcher(this);
+    game_.RemoveListener(this);
     form_.SetListener(nullptr);
 }
 
@@ -75,21 +81,32 @@ void FormView::paintEvent(QPaintEvent* /*event*/) {
 }
 
 void FormView::ButtonClicked(ControlId id) {
-    const InputScope scope(*this);
-    const int boards = aids_.Player().boardsLaidOut;
+    const Repaint::Input input(repaint_);
+    boardLaidOut_ = false;
     form_.Events().Raise(id, Event::Click);
     // A new board puts the player on it; a number with no problem leaves the focus alone.
-    if (aids_.Player().boardsLaidOut != boards) {
-        MoveCellFocus(aids_.Player().cursor);
+    if (boardLaidOut_) {
+        MoveCursor(aids_.Player().cursor);
+    }
+}
+
+void FormView::TextEdited(ControlId id, const QString& text) {
+    const Repaint::Input input(repaint_);
+    form_.TextBoxAt(id)->SetText(text.toStdString());
+}
+
+void FormView::GameChanged(const play::GameEvent& event) {
+    if (event.kind == play::GameEventKind::BoardLaidOut) {
+        boardLaidOut_ = true;
     }
 }
 
 void FormView::Press(QPoint twips, MouseButton button, int shift) {
-    const InputScope scope(*this);
+    const Repaint::Input input(repaint_);
     const std::optional<ControlId> target = form_.HitTest(twips.x(), twips.y());
     form_.PointerPress(twips.x(), twips.y(), button, shift);
     if (target && (target->name == Ctl::Picture1 || target->name == Ctl::Picture3)) {
-        MoveCellFocus(target->index);
+        MoveCursor(target->index);
         // A right click notes the chosen kanji; the model sees only its MouseDown, as before.
         if (button == MouseButton::Right && target->name == Ctl::Picture1) {
             if (const std::optional<int> slot = play::ChosenSlot(form_)) {
@@ -100,7 +117,7 @@ void FormView::Press(QPoint twips, MouseButton button, int shift) {
 }
 
 void FormView::Release(QPoint twips, MouseButton button) {
-    const InputScope scope(*this);
+    const Repaint::Input input(repaint_);
     form_.PointerRelease(twips.x(), twips.y(), button);
 }
 
@@ -120,25 +137,21 @@ void FormView::mouseReleaseEvent(QMouseEvent* event) {
 
 void FormView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (const std::optional<MouseButton> button = ToButton(event->button())) {
-        const InputScope scope(*this);
+        const Repaint::Input input(repaint_);
         const QPoint twips = geometry_.ToTwips(event->position());
         form_.PointerDoublePress(twips.x(), twips.y(), *button, ToShift(event->modifiers()));
     }
     event->accept();
 }
 
-int FormView::FocusedCell() const {
-    const QWidget* focus = QApplication::focusWidget();
-    for (int i = 0; i < kCellCount; ++i) {
-        if (widgets_.cells[i] == focus) {
-            return i;
-        }
-    }
-    return -1;
+int FormView::KeyCell() const {
+    // Only the cursor's cell takes the focus (MoveCursor), so a cell that holds it is the cursor.
+    const int cursor = aids_.Player().cursor;
+    return widgets_.cells[cursor]->hasFocus() ? cursor : -1;
 }
 
-void FormView::MoveCellFocus(int index) {
-    const InputScope scope(*this);
+void FormView::MoveCursor(int index) {
+    const Repaint::Input input(repaint_);
     widgets_.cells[aids_.Player().cursor]->setFocusPolicy(Qt::NoFocus);
     aids_.MoveCursor(index);
     widgets_.cells[index]->setFocusPolicy(Qt::StrongFocus);
@@ -148,19 +161,19 @@ void FormView::MoveCellFocus(int index) {
 void FormView::OpenHelp() {
     if (help_ == nullptr) {
         help_ = new HelpWindow(
-            form_, cache_, aidMarks_.Legend(), [this] { Pause(); }, this);
+            form_, cache_, presenter_.Legend(), [this] { Pause(); }, this);
     }
     help_->Open();
 }
 
 void FormView::keyPressEvent(QKeyEvent* event) {
-    const InputScope scope(*this);
+    const Repaint::Input input(repaint_);
     // A key acts on a cell as the mouse would at the cell's centre: a shown answer covers it.
     const auto centreOf = [](int cell) {
         const layout::Rect r = layout::ClientRect(IdOf(Ctl::Picture1, cell));
         return QPoint(r.left + r.width / 2, r.top + r.height / 2);
     };
-    const KeyAction action = ReadKey(event->key(), event->modifiers(), FocusedCell());
+    const KeyAction action = ReadKey(event->key(), event->modifiers(), KeyCell());
     switch (action.kind) {
         case KeyAction::Kind::ChooseSlot: {
             const ControlId slot = IdOf(Ctl::Picture2, action.target);
@@ -169,7 +182,7 @@ void FormView::keyPressEvent(QKeyEvent* event) {
             return;
         }
         case KeyAction::Kind::MoveCursor:
-            MoveCellFocus(action.target);
+            MoveCursor(action.target);
             return;
         case KeyAction::Kind::Place: {
             const QPoint centre = centreOf(action.target);
@@ -198,7 +211,7 @@ void FormView::keyPressEvent(QKeyEvent* event) {
 }
 
 void FormView::Pause() {
-    const InputScope scope(*this);
+    const Repaint::Input input(repaint_);
     if (aids_.Pause()) {
         clock_.Hold();
         veil_->Cover();
@@ -206,7 +219,7 @@ void FormView::Pause() {
 }
 
 void FormView::Resume() {
-    const InputScope scope(*this);
+    const Repaint::Input input(repaint_);
     aids_.Resume();
     clock_.Release();
     veil_->Lift();
@@ -220,13 +233,22 @@ void FormView::changeEvent(QEvent* event) {
     // The cursor and its lines show whenever the window is the active one, wherever its
     // keyboard focus is: after 「解答を見る」 too.
     if (event->type() == QEvent::ActivationChange) {
-        const InputScope scope(*this);
+        const Repaint::Input input(repaint_);
         aids_.SetWindowActive(isActiveWindow());
     }
     QWidget::changeEvent(event);
 }
 
 bool FormView::eventFilter(QObject* watched, QEvent* event) {
+    // However a cell takes the keyboard (a screen reader may give it to any), the cursor goes
+    // with it: the keys act on the cursor alone.
+    if (event->type() == QEvent::FocusIn && watched != widgets_.cells[aids_.Player().cursor]) {
+        for (int i = 0; i < kCellCount; ++i) {
+            if (watched == widgets_.cells[i]) {
+                MoveCursor(i);
+            }
+        }
+    }
     // However the number box takes the keyboard, save by a click placing the caret, what is
     // typed replaces its number: at start-up, by Tab, back from another window. A menu closing
     // only gives the focus back.
@@ -253,24 +275,6 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void FormView::EndFlash() {
-    const InputScope scope(*this);
-    flash_.stop();
-    aids_.EndFlash();
-}
-
-void FormView::AdvanceWave() {
-    const InputScope scope(*this);
-    if (!aids_.AdvanceWave()) {
-        wave_.stop();
-    }
-}
-
-void FormView::Settled() {
-    // Inside an input event the scope shows the aids when it ends; otherwise this does.
-    const InputScope scope(*this);
-}
-
 void FormView::PropertyChanged(ControlId id, Prop prop) {
     if (id.name == Ctl::Timer1) {
         clock_.Sync();
@@ -280,32 +284,7 @@ void FormView::PropertyChanged(ControlId id, Prop prop) {
             help_->Refresh();  // an open help shows the new game's kanji
         }
     }
-    // Inside an input or an event, the board shows its changed cells with the aids, when it
-    // ends; a property written outside both shows at once.
-    if (inputDepth_ == 0 && !form_.Events().Delivering()) {
-        widgets_.board->ShowChanges();
-    }
-}
-
-void FormView::ShowAids() {
-    // Derived once: the ended board and each kanji's progress are read off the form here only.
-    const aids::Derived derived = aids_.Derive();
-    const aids::PlayerState& player = aids_.Player();
-    aidMarks_.Apply(form_, derived, player, widgets_);
-    names_.Apply(form_, derived, player, widgets_);
-    missBox_.Show(*widgets_.TextBox(Ctl::Text2), player.flashCell >= 0);
-    pointers_.Apply(derived, widgets_);
-    if (player.flashCell >= 0 && player.flashStartMs != flashShown_) {
-        flashShown_ = player.flashStartMs;
-        flash_.start();
-    }
-    if (player.waveStep >= 0 && !wave_.isActive()) {
-        wave_.start();
-    }
-}
-
-QString FormView::PaletteToolTip(int slot) const {
-    return ui::PaletteToolTip(form_.Picture2[slot].Picture(), aids::SlotProgress(form_, slot));
+    repaint_.PropertyNoted();
 }
 
 }  // namespace jikaban::ui

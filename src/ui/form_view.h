@@ -1,16 +1,13 @@
-// The game window: it coordinates the widgets built for every designed control, their geometry,
-// the input translated into control events, the model's changes and the player aids.
+// The game window: the widgets built for every designed control and their geometry, Qt's input
+// translated into control events and the player's acts, the keyboard focus, the pause and the help.
 #pragma once
 
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QWidget>
-#include <cstdint>
-#include <optional>
 
-#include "aid_marks.h"
+#include "aid_presenter.h"
 #include "aids/aids.h"
 #include "control_widgets.h"
 #include "focus_ring.h"
@@ -18,18 +15,18 @@
 #include "geometry.h"
 #include "held_keys.h"
 #include "help_window.h"
-#include "miss_box.h"
-#include "names.h"
 #include "pause_veil.h"
 #include "pictures.h"
-#include "pointer_shapes.h"
+#include "play/game.h"
+#include "repaint.h"
 #include "window/form.h"
 
 namespace jikaban::ui {
 
-// The aids follow the form through their own hook; the view shows them once per input event,
-// and after any event raised from elsewhere (a timer, a test) once the form has settled.
-class FormView : public QWidget, public PropertyListener, public FormWatcher {
+// The window reads Qt's input and turns it into control events and the player's acts, keeps the
+// keyboard focus on the aids' cursor, and runs the pause and the help. Showing what changed is
+// the repaint's (repaint.h), showing the aids the presenter's (aid_presenter.h).
+class FormView : public QWidget, public PropertyListener, public play::GameListener {
     Q_OBJECT
 public:
     // The game must outlive the view. The view installs itself as the form's listener.
@@ -59,25 +56,8 @@ public:
     const HelpWindow* Help() const { return help_; }
     const PauseVeil& Veil() const { return *veil_; }
 
-    // The miss flash lasts this long; the flash timer ends it.
-    static constexpr int kFlashMs = aids::Aids::kFlashMs;
-    const QTimer& FlashTimer() const { return flash_; }
-    const QTimer& GameTimer() const { return clock_.Timer(); }
-    GameClock& Clock() { return clock_; }
-    // Ends the miss flash now (what the flash timer does when it fires).
-    void EndFlash();
-    // The flash across a finished board moves on one step at each tick of its timer.
-    const QTimer& WaveTimer() const { return wave_; }
-    void AdvanceWave();
-
-    // Tooltip of a palette slot: its kanji, readings, and how many are still to be placed.
-    QString PaletteToolTip(int slot) const;
-
     void PropertyChanged(ControlId id, Prop prop) override;
-    void Delivering(ControlId /*id*/, Event /*event*/) override {}
-    void Written(ControlId /*id*/, Prop /*prop*/) override {}
-    void Delivered(ControlId /*id*/, Event /*event*/) override {}
-    void Settled() override;
+    void GameChanged(const play::GameEvent& event) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -90,45 +70,30 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Held while one input event is handled: the aids are shown once, when the outermost ends.
-    class InputScope {
-    public:
-        explicit InputScope(FormView& view) : view_(view) { ++view_.inputDepth_; }
-        ~InputScope() {
-            if (--view_.inputDepth_ == 0) {
-                view_.ShowAids();
-            }
-        }
-        InputScope(const InputScope&) = delete;
-        InputScope& operator=(const InputScope&) = delete;
-
-    private:
-        FormView& view_;
-    };
-
     void Relayout();
-    void ShowAids();
     void ButtonClicked(ControlId id);
+    void TextEdited(ControlId id, const QString& text);
     // Pointer press and release through the model, watching for a miss to flash.
     void Press(QPoint twips, MouseButton button, int shift);
     void Release(QPoint twips, MouseButton button);
-    int FocusedCell() const;
-    void MoveCellFocus(int index);
+    // The cell the keys act on: the aids' cursor while a cell holds the keyboard, else none.
+    int KeyCell() const;
+    // Moves the aids' cursor, and the keyboard focus with it: the one way either moves.
+    void MoveCursor(int index);
     void OpenHelp();
     // The pause hides the board and holds the clock; the key or click that resumes does nothing
     // else.
     void Pause();
     void Resume();
 
+    play::Game& game_;
     Form1& form_;
     QElapsedTimer since_;  // when misses happen, to pace their flashes
     aids::Aids aids_;
-    AidMarks aidMarks_;
-    ScreenNames names_;
-    MissBox missBox_;
-    PointerShapes pointers_;
     PictureCache cache_;
+    AidPresenter presenter_;
     ControlWidgets widgets_;
+    Repaint repaint_;  // after the board it repaints
     Geometry geometry_;
     QSize laidOut_;  // the size the controls were last placed for
 
@@ -138,10 +103,7 @@ private:
     HelpWindow* help_ = nullptr;  // made when first asked for
 
     GameClock clock_;
-    QTimer flash_;
-    QTimer wave_;
-    std::optional<std::int64_t> flashShown_;  // the start of the last flash the timer was set for
-    int inputDepth_ = 0;
+    bool boardLaidOut_ = false;  // by the event under way
 };
 
 }  // namespace jikaban::ui

@@ -56,16 +56,17 @@ PictureBoxWidget* MakePictureBox(const layout::ControlDesign& d, Form1& form, Pi
     return p;
 }
 
-QLineEdit* MakeTextBox(const layout::ControlDesign& d, Form1& form, QWidget& view) {
+QLineEdit* MakeTextBox(const layout::ControlDesign& d, Form1& form, QWidget& view,
+                       const std::function<void(ControlId, const QString&)>& textEdited) {
     auto* edit = new QLineEdit(&view);
     // The designed font before the text: a line edit lays its text out on every change.
     edit->setFont(DesignFont(d.font, 1.0));
     edit->setAlignment(d.align == layout::Align::Centre ? Qt::AlignCenter : Qt::AlignLeft);
     edit->setText(QString::fromStdString(form.TextBoxAt(d.id)->Text()));
     edit->setTextMargins(0, 0, 0, 0);
-    TextBox* box = form.TextBoxAt(d.id);
-    QObject::connect(edit, &QLineEdit::textEdited, edit,
-                     [box](const QString& text) { box->SetText(text.toStdString()); });
+    const ControlId id = d.id;
+    QObject::connect(edit, &QLineEdit::textEdited, &view,
+                     [textEdited, id](const QString& text) { textEdited(id, text); });
     if (d.id.name == Ctl::Text1) {
         edit->installEventFilter(&view);
     }
@@ -117,7 +118,8 @@ void SetTabOrder(const ControlWidgets& widgets) {
 }  // namespace
 
 ControlWidgets BuildWindow(Form1& form, PictureCache& cache, const NoteLegend& legend,
-                           QWidget& view, const std::function<void(ControlId)>& buttonClicked) {
+                           QWidget& view, const std::function<void(ControlId)>& buttonClicked,
+                           const std::function<void(ControlId, const QString&)>& textEdited) {
     ControlWidgets widgets;
     widgets.board = new BoardWidget(form, cache, legend, &view);
     widgets.all.reserve(layout::Controls().size());
@@ -131,7 +133,7 @@ ControlWidgets BuildWindow(Form1& form, PictureCache& cache, const NoteLegend& l
         } else if (IsLabel(name)) {
             w = new LabelWidget(*form.LabelAt(d.id), d, &view);
         } else if (IsTextBox(name)) {
-            w = MakeTextBox(d, form, view);
+            w = MakeTextBox(d, form, view, textEdited);
         } else if (IsButton(name)) {
             w = MakeButton(d, view, buttonClicked);
         }

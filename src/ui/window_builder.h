@@ -2,6 +2,7 @@
 // designed tab order.
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <functional>
 
@@ -12,10 +13,11 @@
 namespace jikaban::ui {
 
 // Makes every control's widget as a child of `view`, the board's parts over the board, which
-// draws them with the notes in `legend`. Typing in a text box goes straight to the
-// model; a button's click is handed to `buttonClicked`; keys in the problem number box go to
-// `view`'s event filter first.
+// draws them with the notes in `legend`. A button's click is handed to `buttonClicked`, what is
+// typed into a text box to `textEdited`, for the model to take as any other input; keys in the
+// problem number box go to `view`'s event filter first.
 ControlWidgets BuildWindow(Form1& form, PictureCache& cache, const NoteLegend& legend,
-                           QWidget& view, const std::function<void(ControlId)>& buttonClicked);
+                           QWidget& view, const std::function<void(ControlId)>& buttonClicked,
+                           const std::function<void(ControlId, const QString&)>& textEdited);
 
 }  // namespace jikaban::ui

@@ -3,12 +3,14 @@
 
 #include <QApplication>
 #include <QObject>
+#include <QTimer>
 #include <QtTest>
 #include <functional>
 #include <memory>
 
 #include "play/game.h"
 #include "ui/form_view.h"
+#include "ui/game_clock.h"
 #include "window/form.h"
 
 namespace jikaban::testing {
@@ -45,6 +47,16 @@ protected:
         QApplication::setActiveWindow(view_.get());
         return QTest::qWaitForWindowActive(view_.get());
     }
+
+    // The game's clock, which the window runs.
+    ui::GameClock& Clock() const { return *view_->findChild<ui::GameClock*>(); }
+    // One of the window's own timers by name: "missFlash" ends a miss's flash, "finishWave" moves
+    // the flash across a finished board on.
+    QTimer& TimerNamed(const char* name) const {
+        return *view_->findChild<QTimer*>(QString::fromLatin1(name));
+    }
+    // What a timer does when it fires, delivered now.
+    static void Fire(QTimer& timer) { QMetaObject::invokeMethod(&timer, "timeout"); }
 
     // The view goes first: it refers to the game, which refers to the form.
     void Close() {

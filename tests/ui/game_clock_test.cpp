@@ -19,7 +19,7 @@ private:
     int nowMs_ = 0;
 
     QString Time() const { return view_->TextBoxFor(Ctl::Text3)->text(); }
-    int Wait() const { return view_->GameTimer().interval(); }
+    int Wait() const { return Clock().Timer().interval(); }
     void NewGameAt(int ms) {
         nowMs_ = ms;
         view_->ButtonFor(Ctl::Command1)->click();
@@ -27,13 +27,13 @@ private:
     // The game timer fires at this moment on the injected clock.
     void FireAt(int ms) {
         nowMs_ = ms;
-        view_->Clock().DeliverDue();
+        Clock().DeliverDue();
     }
 
 private Q_SLOTS:
     void init() {
         Open([this](ui::FormView& view) {
-            view.Clock().SetNow(
+            view.findChild<ui::GameClock*>()->SetNow(
                 [this] { return TickSchedule::TimePoint(std::chrono::milliseconds(nowMs_)); });
         });
     }
@@ -42,7 +42,7 @@ private Q_SLOTS:
 
     void newGameFirstTickComesAWholeIntervalAfterIt() {
         NewGameAt(0);
-        QVERIFY(view_->GameTimer().isActive());
+        QVERIFY(Clock().Timer().isActive());
         QCOMPARE(Wait(), 1000);
         FireAt(600);  // early (as a coarse timer may): nothing due yet
         QCOMPARE(Time(), QStringLiteral(" 0: 0: 0"));
@@ -67,7 +67,7 @@ private Q_SLOTS:
         QCOMPARE(Time(), QStringLiteral(" 0: 0: 6"));
         QCOMPARE(Wait(), 700);  // the next second still ends at 7.0 s
         form_->Timer1.SetInterval(0);
-        QVERIFY(!view_->GameTimer().isActive());
+        QVERIFY(!Clock().Timer().isActive());
         FireAt(20000);
         QCOMPARE(Time(), QStringLiteral(" 0: 0: 6"));
     }
@@ -75,14 +75,14 @@ private Q_SLOTS:
     void aHoldCountsOnlyTheSecondsPlayed() {
         NewGameAt(0);
         nowMs_ = 2400;  // two seconds due that the loop has not delivered yet: they were played
-        view_->Clock().Hold();
+        Clock().Hold();
         QCOMPARE(Time(), QStringLiteral(" 0: 0: 2"));
-        QVERIFY(!view_->GameTimer().isActive());
+        QVERIFY(!Clock().Timer().isActive());
         FireAt(50000);  // a timer that fires anyway delivers nothing
         QCOMPARE(Time(), QStringLiteral(" 0: 0: 2"));
         nowMs_ = 90000;
-        view_->Clock().Release();
-        QVERIFY(view_->GameTimer().isActive());
+        Clock().Release();
+        QVERIFY(Clock().Timer().isActive());
         QCOMPARE(Wait(), 600);  // 400 ms of the third second were played before the hold
         FireAt(90599);
         QCOMPARE(Time(), QStringLiteral(" 0: 0: 2"));

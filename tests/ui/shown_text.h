@@ -31,7 +31,7 @@ inline QString ShownText(const ui::FormView& view) {
         }
     }
     for (int slot = 0; slot < 9; ++slot) {
-        all += view.PaletteToolTip(slot);
+        all += view.PaletteSlot(slot)->toolTip();
     }
     return all + view.windowTitle();
 }
