@@ -45,7 +45,7 @@ std::optional<int> AnswerAt(const Form1& form, int cell) {
 }
 
 std::optional<int> ChosenSlot(const Form1& form) {
-    return SlotOf(form, form.Picture2[9].BackColor());
+    return SlotOf(form, form.Picture2[kSelectionDisplay].BackColor());
 }
 
 bool Finished(const Form1& form) {

@@ -100,8 +100,8 @@ void Picture2_MouseDown(Form1& f, int index, const MouseArgs& /*args*/) {
 void Picture2_Click(Form1& f, int /*index*/) {
     // Copies from the slot the button went down on; for an ordinary click that is this one.
     const PictureBox& chosen = f.Picture2[f.SelectedSlot];
-    f.Picture2[9].SetBackColor(chosen.BackColor());
-    f.Picture2[9].SetPicture(chosen.Picture());
+    f.Picture2[kSelectionDisplay].SetBackColor(chosen.BackColor());
+    f.Picture2[kSelectionDisplay].SetPicture(chosen.Picture());
 }
 
 void Picture1_Click(Form1& f, int index) {
@@ -111,7 +111,7 @@ void Picture1_Click(Form1& f, int index) {
     f.Text3.SetText(f.TimeText);
 
     if (f.MissCount < kMissLimit) {
-        if (answer.BackColor() == f.Picture2[9].BackColor() &&
+        if (answer.BackColor() == f.Picture2[kSelectionDisplay].BackColor() &&
             cell.BackColor() == EmptyCellColour) {
             // The cell takes what the test matched, the answer's own colour and glyph.
             cell.SetBackColor(answer.BackColor());

@@ -9,7 +9,7 @@ namespace jikaban::ui {
 void AidMarks::Apply(const Form1& form, const aids::Derived& derived,
                      const aids::PlayerState& player, const ControlWidgets& widgets) {
     bool legendChanged = false;
-    for (int k = 0; k < 9; ++k) {
+    for (int k = 0; k < kKanjiCount; ++k) {
         // Remade only when the palette changes: this runs after every input.
         if (legendPictures_[k] == form.Picture2[k].Picture() && legend_.colours[k].isValid()) {
             continue;
@@ -38,7 +38,7 @@ void AidMarks::Apply(const Form1& form, const aids::Derived& derived,
         o.highlight = derived.overlayHighlighted[i];
         widgets.board->SetMarks(i, m, o);
     }
-    for (int k = 0; k < 9; ++k) {
+    for (int k = 0; k < kKanjiCount; ++k) {
         TileMarks m;
         m.done = derived.progress[k].Done();
         m.chosen = derived.framedSlot == k;

@@ -22,7 +22,7 @@ public:
 
 private:
     NoteLegend legend_;
-    std::array<PictureRef, 9> legendPictures_{};  // what the legend was made from
+    std::array<PictureRef, kKanjiCount> legendPictures_{};  // what the legend was made from
 };
 
 }  // namespace jikaban::ui

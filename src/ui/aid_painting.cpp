@@ -158,7 +158,7 @@ void PaintNotes(QPainter& p, const QRect& tile, const TileMarks& marks, double s
     p.setFont(font);
     const double strike = std::max(1.0, scale);
     int n = 0;
-    for (int k = 0; k < 9; ++k) {
+    for (int k = 0; k < kKanjiCount; ++k) {
         if ((marks.notes & (1u << k)) == 0) {
             continue;
         }

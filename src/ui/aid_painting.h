@@ -37,8 +37,8 @@ struct TileMarks {
 
 // How a note of each palette slot looks: the slot's colour and kanji.
 struct NoteLegend {
-    std::array<QColor, 9> colours;
-    std::array<QString, 9> kanji;
+    std::array<QColor, kKanjiCount> colours;
+    std::array<QString, kKanjiCount> kanji;
 };
 
 // Draws a tile's marks over `area` at a scale, before its kanji: `ink` is the colour the kanji

@@ -34,11 +34,11 @@ QRect BoardWidget::Place(const Geometry& geometry) {
     for (int i = 0; i < kCellCount; ++i) {
         QRect& shown = shown_[i];
         shown = cellRects_[i];
-        if (i % 9 < 8) {
+        if (ColumnOf(i) < kSide - 1) {
             shown.setRight(std::min(shown.right(), cellRects_[i + 1].left() - 1));
         }
-        if (i / 9 < 8) {
-            shown.setBottom(std::min(shown.bottom(), cellRects_[i + 9].top() - 1));
+        if (RowOf(i) < kSide - 1) {
+            shown.setBottom(std::min(shown.bottom(), cellRects_[i + kSide].top() - 1));
         }
     }
     for (int k = 0; k < 4; ++k) {
@@ -98,9 +98,9 @@ void BoardWidget::ShowChanges() {
     // would cost a pass over the region each.
     std::vector<QRect> rects;
     rects.reserve(kCellCount);
-    for (int row = 0; row < 9; ++row) {
-        for (int column = 0; column < 9; ++column) {
-            const int i = row * 9 + column;
+    for (int row = 0; row < kSide; ++row) {
+        for (int column = 0; column < kSide; ++column) {
+            const int i = CellAt(row, column);
             // Before the board is first placed a cell shows nowhere.
             if (!changed_.test(i) || shown_[i].isEmpty()) {
                 continue;
@@ -168,12 +168,12 @@ void BoardWidget::PaintArea(QPainter& p, const QRect& area) {
                        ToQColor(bar.Visible() ? bar.BackColor() : SystemColour::ButtonFace));
         }
     }
-    for (int row = 0; row < 9; ++row) {
-        const QRect& first = shown_[row * 9];
+    for (int row = 0; row < kSide; ++row) {
+        const QRect& first = shown_[CellAt(row, 0)];
         if (first.bottom() < area.top() || first.top() > area.bottom()) {
             continue;
         }
-        for (int i = row * 9; i < row * 9 + 9; ++i) {
+        for (int i = CellAt(row, 0); i < CellAt(row + 1, 0); ++i) {
             if (shown_[i].intersects(area)) {
                 PaintCell(p, i);
             }

@@ -210,7 +210,7 @@ HelpWindow::HelpWindow(const Form1& form, PictureCache& cache, const NoteLegend&
 
 bool HelpWindow::Fill() {
     QString kanji;
-    for (int k = 0; k < 9; ++k) {
+    for (int k = 0; k < kKanjiCount; ++k) {
         if (const puzzle::GlyphInfo* g = GlyphOf(form_.Picture2[k].Picture())) {
             kanji += QStringLiteral("<tr><td>%1</td><td><b>%2</b></td><td>%3</td></tr>")
                          .arg(k + 1)

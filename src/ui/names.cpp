@@ -15,8 +15,8 @@ QString KanjiOr(PictureRef picture, const QString& none) {
 
 QString CellName(int index, PictureRef picture, const QStringList& notes) {
     QString name = QStringLiteral("%1行%2列 %3")
-                       .arg(index / 9 + 1)
-                       .arg(index % 9 + 1)
+                       .arg(RowOf(index) + 1)
+                       .arg(ColumnOf(index) + 1)
                        .arg(KanjiOr(picture, QStringLiteral("空き")));
     if (!notes.isEmpty()) {
         name += QStringLiteral(" メモ ") + notes.join(QLatin1Char(' '));
@@ -45,14 +45,14 @@ void ScreenNames::Apply(const Form1& form, const aids::Derived& derived,
         }
         cellText_[i] = text;
         QStringList noted;
-        for (int k = 0; k < 9; ++k) {
+        for (int k = 0; k < kKanjiCount; ++k) {
             if ((text.notes & (1u << k)) != 0) {
                 noted << KanjiOr(form.Picture2[k].Picture(), QString());
             }
         }
         widgets.cells[i]->setAccessibleName(CellName(i, text.picture, noted));
     }
-    for (int k = 0; k < 9; ++k) {
+    for (int k = 0; k < kKanjiCount; ++k) {
         const SlotText text{form.Picture2[k].Picture(), derived.progress[k]};
         if (text == slotText_[k]) {
             continue;
@@ -61,10 +61,10 @@ void ScreenNames::Apply(const Form1& form, const aids::Derived& derived,
         widgets.palette[k]->setToolTip(PaletteToolTip(text.picture, text.progress));
         widgets.palette[k]->setAccessibleName(KanjiOr(text.picture, QString()));
     }
-    const SlotText selection{form.Picture2[9].Picture()};
-    if (selection != slotText_[9]) {
-        slotText_[9] = selection;
-        widgets.palette[9]->setAccessibleName(
+    const SlotText selection{form.Picture2[kSelectionDisplay].Picture()};
+    if (selection != slotText_[kSelectionDisplay]) {
+        slotText_[kSelectionDisplay] = selection;
+        widgets.palette[kSelectionDisplay]->setAccessibleName(
             QStringLiteral("選択した漢字 %1")
                 .arg(KanjiOr(selection.picture, QStringLiteral("なし"))));
     }

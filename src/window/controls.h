@@ -60,6 +60,9 @@ constexpr ControlId IdOf(Ctl name, int index = 0) {
     return ControlId{name, static_cast<std::int16_t>(index)};
 }
 
+// Picture2's member after the nine palette slots: the selection display.
+inline constexpr int kSelectionDisplay = kKanjiCount;
+
 // How many members a control has: an array's size, 1 for a single control.
 constexpr int MemberCount(Ctl name) {
     switch (name) {

@@ -103,8 +103,8 @@ constexpr std::array<ControlDesign, kControlCount> Build() {
                      kPaletteColours[k],
                      k == 7 ? std::optional<Colour>(kPinkSlotForeColour) : std::nullopt)));
     }
-    add(Tile(
-        Box(IdOf(Ctl::Picture2, 9), {6240, 6600, kCellSize, kCellSize}, kSelectionStartColour)));
+    add(Tile(Box(IdOf(Ctl::Picture2, kSelectionDisplay), {6240, 6600, kCellSize, kCellSize},
+                 kSelectionStartColour)));
     add(Box(IdOf(Ctl::Picture9), {7200, 6840, 135, 135}));
     for (int k = 0; k < 9; ++k) {
         add(Box(IdOf(Ctl::Picture7, k), {7320 + 120 * k, 6840, 135, 135}));
