@@ -269,10 +269,9 @@ QSize HelpWindow::LayOut(double scale, int roomHeight) {
     return {width + bar, roomHeight};
 }
 
-QRect HelpWindow::FittedBesideGame() {
+QRect HelpWindow::FittedBesideGame(QMargins frame) {
     QWidget& view = *parentWidget();
     const QRect available = view.screen()->availableGeometry();
-    const QMargins frame = ExpectedFrame(*this);
     const int roomWidth = std::max(1, available.width() - frame.left() - frame.right());
     const int roomHeight = std::max(1, available.height() - frame.top() - frame.bottom());
     // As large as the game's own board and texts, or as much narrower as it takes to fit the
@@ -292,7 +291,10 @@ QRect HelpWindow::FittedBesideGame() {
 
 void HelpWindow::Open() {
     Fill();
-    setGeometry(FittedBesideGame());
+    const QMargins frame = ExpectedFrame(*this);
+    setGeometry(FittedBesideGame(frame));
+    // Fitted again to the frame the manager really puts around it, where it did not say in time.
+    RefitToFrame(*this, frame, [this](QMargins real) { setGeometry(FittedBesideGame(real)); });
     show();
     raise();
     activateWindow();

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QMargins>
 #include <QString>
 #include <functional>
 #include <span>
@@ -57,8 +58,9 @@ private:
     // Lays the page out at `scale` and returns the client size it takes, no taller than
     // `roomHeight`: a taller page scrolls.
     QSize LayOut(double scale, int roomHeight);
-    // Where the window goes: sized to the screen, beside the game's window.
-    QRect FittedBesideGame();
+    // Where the window goes inside the frame the manager adds: sized to the screen, beside the
+    // game's window.
+    QRect FittedBesideGame(QMargins frame);
 
     const Form1& form_;
     PictureCache& cache_;

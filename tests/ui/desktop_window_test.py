@@ -3,10 +3,11 @@
 the environment, the largest size it takes, where its frame lands, and the help window F1 opens."""
 # Usage: desktop_window_test.py GAME GROUP
 # GROUP: scale (the scale factor variables), maximum (a huge resize), frame (openbox and xfwm4 on
-# small screens), help (the help window's size, place and kanji).
+# small screens, openbox also stalled), help (the help window's size, place and kanji).
 # Exit status 1 with a line for each failed case.
 import ctypes
 import os
+import signal
 import shutil
 import subprocess
 import sys
@@ -15,6 +16,7 @@ import time
 from pathlib import Path
 
 from Xlib import X, Xatom, display, error
+from Xlib.protocol import event as protocol_event
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "scripts"))
 from xvfb_display import start_xvfb  # noqa: E402
@@ -142,11 +144,54 @@ class Desktop:
                                    text=True)
             self.procs.append(bus)
             env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
-        self.procs.append(subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
-                                           stderr=subprocess.DEVNULL))
+        self.wm_proc = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        self.procs.append(self.wm_proc)
         check = self.dpy.intern_atom("_NET_SUPPORTING_WM_CHECK")
         poll(f"{self.wm} to manage the screen",
              lambda: self.root.get_full_property(check, Xatom.WINDOW) is not None)
+
+    def wm_answers(self):
+        """Waits for the window manager to say the frame it would put around a window of ours,
+        asking again until it does: a manager still starting does not yet hear the request."""
+        extents = self.dpy.intern_atom("_NET_FRAME_EXTENTS")
+        request = self.dpy.intern_atom("_NET_REQUEST_FRAME_EXTENTS")
+        probe = self.root.create_window(0, 0, 10, 10, 0, X.CopyFromParent)
+
+        def answered():
+            if probe.get_full_property(extents, Xatom.CARDINAL) is not None:
+                return True
+            self.root.send_event(
+                protocol_event.ClientMessage(window=probe, client_type=request,
+                                             data=(32, [0] * 5)),
+                event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+            self.dpy.flush()
+            return False
+        try:
+            poll(f"{self.wm} to answer", answered)
+        finally:
+            probe.destroy()
+            self.dpy.flush()
+
+    def stall_wm(self, title, act):
+        """Runs act() with the window manager stopped, as one too busy to answer, and resumes it
+        once a window whose title starts with `title` of the process act() returns has been
+        created and the manager has stayed silent well past what the game waits for it."""
+        # Stopped only once it answers from its event loop: one stopped while it is still
+        # starting never takes the windows asked for meanwhile.
+        self.wm_answers()
+        self.wm_proc.send_signal(signal.SIGSTOP)
+        try:
+            proc = act()
+            poll(f"a window titled {title} to be created",
+                 lambda: any(self.title(w).startswith(title)
+                             for w in self.windows_of(proc.pid, viewable=False)))
+            # The stall itself is the case, not a wait for an outcome: the manager answers
+            # nothing for a second, as one under load may.
+            time.sleep(1.0)
+            return proc
+        finally:
+            self.wm_proc.send_signal(signal.SIGCONT)
 
     def start_game(self, game, extra=()):
         proc = subprocess.Popen([game], env=self.env(extra), stdin=subprocess.DEVNULL,
@@ -154,8 +199,9 @@ class Desktop:
         self.procs.append(proc)
         return proc
 
-    def windows_of(self, pid):
-        """The viewable client windows announcing this process, wherever a manager put them."""
+    def windows_of(self, pid, viewable=True):
+        """The client windows announcing this process, wherever a manager put them: those shown,
+        or with `viewable` false every one created."""
         pid_atom = self.dpy.intern_atom("_NET_WM_PID")
         found, stack = [], [self.root]
         while stack:
@@ -165,7 +211,8 @@ class Desktop:
                     stack.append(child)
                     prop = child.get_full_property(pid_atom, Xatom.CARDINAL)
                     if (prop is not None and prop.value[0] == pid
-                            and child.get_attributes().map_state == X.IsViewable
+                            and (not viewable
+                                 or child.get_attributes().map_state == X.IsViewable)
                             and self.title(child) is not None):
                         found.append(child)
             except error.XError:
@@ -360,23 +407,30 @@ def group_maximum(game, fail):
 
 
 def group_frame(game, fail):
-    for wm in ("openbox", "xfwm4"):
-        for screen, factor in (((1024, 600), None), ((1366, 768), "1.25"), ((800, 600), None)):
-            label = f"{wm} on {screen[0]}x{screen[1]}" + (f" at {factor}" if factor else "")
-            try:
-                with Desktop(screen, wm) as d:
-                    proc = d.start_game(game, {"QT_SCALE_FACTOR": factor} if factor else {})
-                    w = d.main_window(proc)
-                    d.settle(w)
-                    frame, client = d.frame_rect(w), d.client_rect(w)
-                    if not on_screen(frame, screen):
-                        fail(f"{label}: frame {frame} (client {client}) is not wholly on the "
-                             "screen")
-                    if frame[1] >= client[1]:
-                        fail(f"{label}: no title bar above the client: frame {frame}, client "
-                             f"{client}")
-            except Failure as e:
-                fail(f"{label}: {e}")
+    runs = [(wm, screen, factor, False) for wm in ("openbox", "xfwm4")
+            for screen, factor in (((1024, 600), None), ((1366, 768), "1.25"), ((800, 600), None))]
+    # A manager too busy to say what frame it will add before the window opens.
+    runs += [("openbox", (1024, 600), None, True), ("openbox", (1366, 768), "1.25", True)]
+    for wm, screen, factor, stall in runs:
+        label = (f"{wm}{' stalled' if stall else ''} on {screen[0]}x{screen[1]}"
+                 + (f" at {factor}" if factor else ""))
+        try:
+            with Desktop(screen, wm) as d:
+                env = {"QT_SCALE_FACTOR": factor} if factor else {}
+                if stall:
+                    proc = d.stall_wm("", lambda: d.start_game(game, env))
+                else:
+                    proc = d.start_game(game, env)
+                w = d.main_window(proc)
+                d.settle(w)
+                frame, client = d.frame_rect(w), d.client_rect(w)
+                if not on_screen(frame, screen):
+                    fail(f"{label}: frame {frame} (client {client}) is not wholly on the screen")
+                if frame[1] >= client[1]:
+                    fail(f"{label}: no title bar above the client: frame {frame}, client "
+                         f"{client}")
+        except Failure as e:
+            fail(f"{label}: {e}")
 
 
 def group_help(game, fail):
@@ -387,10 +441,11 @@ def group_help(game, fail):
         ((1920, 1080), None, True),
         ((2560, 1440), "1.5", True),
     ]
-    for wm in (None, "openbox"):
+    # The last: a manager too busy to say what frame it will add before the help opens.
+    for wm, stall in ((None, False), ("openbox", False), ("openbox", True)):
         for screen, factor, room in cases:
-            label = (f"{wm or 'no manager'} on {screen[0]}x{screen[1]}"
-                     + (f" at {factor}" if factor else ""))
+            label = (f"{wm or 'no manager'}{' stalled' if stall else ''} on "
+                     f"{screen[0]}x{screen[1]}" + (f" at {factor}" if factor else ""))
             with Desktop(screen, wm) as d:
                 proc = d.start_game(game, {"QT_SCALE_FACTOR": factor} if factor else {})
                 main = d.main_window(proc)
@@ -401,7 +456,11 @@ def group_help(game, fail):
                 # Qt takes the focus in: the number box, given the keyboard, selects its number.
                 poll("the game to take the keyboard",
                      lambda: holds(d.client_image(main), SELECTION_BLUE), 15)
-                xdotool(d, "key", "F1")  # a real key through the server, as a player's
+                # A real key through the server, as a player's.
+                if stall:
+                    d.stall_wm(HELP_TITLE, lambda: xdotool(d, "key", "F1") or proc)
+                else:
+                    xdotool(d, "key", "F1")
                 try:
                     helpw = d.window_titled(proc.pid, HELP_TITLE, 15)
                 except Failure as e:

@@ -8,6 +8,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "frame_extents.h"
 #include "ui/geometry.h"
@@ -143,16 +144,29 @@ void PlaceOnScreen(QWidget& window, const ScaleSettings& settings, QMargins draw
     // game draws itself is part of the window, so every size the window is held to grows by it.
     window.setMaximumSize(MaximumClientSize(scale, largest).grownBy(drawnFrame));
     const QMargins managerFrame = ExpectedFrame(window);
-    const Placement placement =
-        PlaceWindow(scale, managerFrame + drawnFrame, screen->availableGeometry(), largest);
-    window.setMinimumSize(placement.minimum.grownBy(drawnFrame));
-    window.setMaximumSize(placement.maximum.grownBy(drawnFrame));
+    const auto place = [&window, scale, drawnFrame, available = screen->availableGeometry(),
+                        largest](QMargins manager) {
+        const Placement placement = PlaceWindow(scale, manager + drawnFrame, available, largest);
+        window.setMinimumSize(placement.minimum.grownBy(drawnFrame));
+        window.setMaximumSize(placement.maximum.grownBy(drawnFrame));
+        // The client's own place: Qt counts only a frame it has seen, and the window manager
+        // keeps the client where it is asked and puts the frame around it.
+        window.setGeometry(QRect(placement.frame.topLeft() + QPoint(manager.left(), manager.top()),
+                                 placement.client.grownBy(drawnFrame)));
+    };
+    place(managerFrame);
     new SizeBound(window);  // owned by the window
-    // The client's own place: Qt counts only a frame it has seen, and the window manager keeps
-    // the client where it is asked and puts the frame around it.
-    window.setGeometry(
-        QRect(placement.frame.topLeft() + QPoint(managerFrame.left(), managerFrame.top()),
-              placement.client.grownBy(drawnFrame)));
+    // A manager too busy to answer before the window opens frames it later, the window then
+    // reaching past the screen by the frame: placed again once for the frame it really got.
+    RefitToFrame(window, managerFrame, place);
+}
+
+void RefitToFrame(QWidget& window, QMargins expected, std::function<void(QMargins)> place) {
+    WatchFrameExtents(*window.windowHandle(), [expected, place = std::move(place)](QMargins frame) {
+        if (frame != expected) {
+            place(frame);
+        }
+    });
 }
 
 }  // namespace jikaban::ui

@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <functional>
 
 #include "scale_settings.h"
 
@@ -46,6 +47,10 @@ QPoint PlaceBeside(const QRect& beside, QSize outer, const QRect& available);
 // The frame the window manager will put around a created top-level window: asked of it before
 // the window is mapped where it can say, otherwise what Qt knows.
 QMargins ExpectedFrame(QWidget& window);
+
+// Once the window manager announces the frame it put around the window, calls `place` with it
+// when it is not the `expected` frame the window was placed for.
+void RefitToFrame(QWidget& window, QMargins expected, std::function<void(QMargins)> place);
 
 // Applies PlaceWindow to a top-level window on the screen holding the designed position, at the
 // scale the settings give that screen. `drawnFrame` is the room a frame the game draws itself
