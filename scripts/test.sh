@@ -6,7 +6,7 @@
 #             window tests once without and once with a session bus
 #   fuzz      the libFuzzer event fuzzer for a bounded time
 #   load      the tests that start a real X server, compositor or sound server, several rounds
-#             beside two busy loops (the quick stage's build, or JIKABAN_LOAD_BUILD's)
+#             beside two busy loops, in the quick stage's build (or JIKABAN_LOAD_BUILD's)
 #   all       every stage above, in that order (the default, and what CI runs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -75,9 +75,10 @@ stage_fuzz() {
 
 # A race between the game and a server it talks to shows only when one of them is slowed down:
 # on a loaded machine a close request was lost that never was on an idle one. So the tests that
-# start a real X server, compositor or sound server run again, each up to JIKABAN_LOAD_ROUNDS
-# times until it fails, beside two busy loops that keep both of CI's cores busy; one failure
-# fails the stage.
+# start a real X server, compositor or sound server (CTest label server) run round after round
+# beside two busy loops that keep both of CI's cores busy, and one failure fails the stage. At
+# most JIKABAN_LOAD_ROUNDS rounds, and no round is begun that the longest so far says would end
+# past JIKABAN_LOAD_SECONDS, which keeps the stage inside CI's time however fast the machine.
 load_busy=()
 stop_busy_loops() {
   if [ "${#load_busy[@]}" -gt 0 ]; then
@@ -89,7 +90,8 @@ stop_busy_loops() {
 trap stop_busy_loops EXIT
 
 stage_load() {
-  local build="${JIKABAN_LOAD_BUILD:-build/test}" rounds="${JIKABAN_LOAD_ROUNDS:-3}"
+  local build="${JIKABAN_LOAD_BUILD:-build/test}" rounds="${JIKABAN_LOAD_ROUNDS:-5}"
+  local budget="${JIKABAN_LOAD_SECONDS:-780}" round=1 longest=0 began took
   if [ ! -f "$build/CMakeCache.txt" ]; then
     configure_release "$build"
   fi
@@ -98,10 +100,24 @@ stage_load() {
   load_busy+=($!)
   sh -c 'while :; do :; done' &
   load_busy+=($!)
-  echo "load: the server tests, up to $rounds rounds each, beside two busy loops"
-  QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -L server \
-    --repeat "until-fail:$rounds"
+  local start=$SECONDS
+  while :; do
+    echo "load: round $round, the server tests beside two busy loops"
+    began=$SECONDS
+    if ! QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -L server; then
+      echo "load: round $round failed" >&2
+      return 1
+    fi
+    took=$((SECONDS - began))
+    echo "load: round $round took $took s"
+    longest=$((took > longest ? took : longest))
+    if [ "$round" -ge "$rounds" ] || [ $((SECONDS - start + longest)) -gt "$budget" ]; then
+      break
+    fi
+    round=$((round + 1))
+  done
   stop_busy_loops
+  echo "load: $round rounds passed"
 }
 
 # Every stage reports its time, so the whole run can be kept well inside CI's limit.
