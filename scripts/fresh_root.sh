@@ -2,10 +2,11 @@
 # Runs the README's test command on a machine that has never seen the project: a throwaway
 # Debian 12 root holding a fresh clone of one commit, and nothing else.
 #
-#   sudo bash scripts/fresh_root.sh [--commit REV] [--dir DIR] [--keep] [STAGE...]
+#   sudo bash scripts/fresh_root.sh [--commit REV] [--dir DIR] [--keep] [--run CMD] [STAGE...]
 #
 # REV is a commit of this repository (HEAD by default); the stages are scripts/test.sh's (all by
-# default). DIR holds the root (a new directory under /var/tmp by default); it is removed at the
+# default). --run runs the shell command CMD in the clone instead, to narrow down a failure in a
+# kept root. DIR holds the root (a new directory under /var/tmp by default); it is removed at the
 # end unless --keep is given, and a kept root given again is reused as it is, so only a new DIR
 # is a fresh machine. Exits with the test command's status.
 #
@@ -19,13 +20,15 @@ repo="$(cd "$(dirname "$0")/.." && pwd)"
 commit=HEAD
 root=""
 keep=0
+run=""
 stages=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --commit) commit="$2"; shift 2 ;;
     --dir) root="$2"; shift 2 ;;
     --keep) keep=1; shift ;;
-    -h | --help) sed -n '2,10p' "$0"; exit 0 ;;
+    --run) run="$2"; shift 2 ;;
+    -h | --help) sed -n '2,11p' "$0"; exit 0 ;;
     -*) echo "fresh_root: unknown option $1" >&2; exit 2 ;;
     *) stages+=("$1"); shift ;;
   esac
@@ -87,10 +90,13 @@ else
   fi
 fi
 
-# The clone, with its history, as a CI machine checks it out.
-rm -rf "$root/root/jikaban"
-git clone --quiet --no-local --no-checkout "$repo" "$root/root/jikaban"
-git -C "$root/root/jikaban" -c advice.detachedHead=false checkout --quiet "$rev"
+# The clone, with its history, as a CI machine checks it out; a kept root's clone of the same
+# commit stays, builds and all.
+if [ "$(git -C "$root/root/jikaban" rev-parse HEAD 2>/dev/null)" != "$rev" ]; then
+  rm -rf "$root/root/jikaban"
+  git clone --quiet --no-local --no-checkout "$repo" "$root/root/jikaban"
+  git -C "$root/root/jikaban" -c advice.detachedHead=false checkout --quiet "$rev"
+fi
 echo "fresh_root: $(git -C "$root/root/jikaban" log -1 --format='%h %s')"
 
 # In a mount namespace of its own, so no mount is seen outside it, and a PID namespace, so that
@@ -99,7 +105,8 @@ inside=$(
   cat <<'INSIDE'
 set -euo pipefail
 root="$1"
-shift
+run="$2"
+shift 2
 trap 'umount -R -l "$root/tmp" "$root/dev" "$root/sys" "$root/proc" 2>/dev/null || true' EXIT
 mount -t proc proc "$root/proc"
 mount -t sysfs sys "$root/sys"
@@ -108,7 +115,7 @@ mount --make-rslave "$root/dev"
 mount -t tmpfs tmpfs "$root/tmp"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 # A root login's environment, and git, which made the clone.
-chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" \
+chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" JIKABAN_FRESH_RUN="$run" \
   PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
   bash -c 'set -e
     if ! command -v git >/dev/null; then
@@ -116,12 +123,28 @@ chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" \
       DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends git
     fi
     cd /root/jikaban
+    if [ -n "$JIKABAN_FRESH_RUN" ]; then
+      echo "fresh_root: $JIKABAN_FRESH_RUN"
+      exec bash -c "$JIKABAN_FRESH_RUN"
+    fi
     echo "fresh_root: bash scripts/test.sh $*"
     exec bash scripts/test.sh "$@"' fresh_root "$@" </dev/null
 INSIDE
 )
-status=0
 unshare --mount --propagation private --pid --fork --kill-child \
-  bash -c "$inside" inside "$root" "${stages[@]}" || status=$?
-echo "fresh_root: scripts/test.sh ${stages[*]} exited with status $status"
+  bash -c "$inside" inside "$root" "$run" "${stages[@]}" &
+namespace=$!
+# unshare itself ignores INT and TERM while it waits, and the first process of a PID namespace
+# takes from outside only the signals it handles: ending that process ends the whole namespace.
+end_namespace() {
+  local init
+  for init in $(cat "/proc/$namespace/task/$namespace/children" 2>/dev/null); do
+    kill -KILL "$init" 2>/dev/null || true
+  done
+  exit 130
+}
+trap end_namespace INT TERM
+status=0
+wait "$namespace" || status=$?
+echo "fresh_root: ${run:-scripts/test.sh ${stages[*]}} exited with status $status"
 exit "$status"

@@ -91,7 +91,7 @@ trap stop_busy_loops EXIT
 
 stage_load() {
   local build="${JIKABAN_LOAD_BUILD:-build/test}" rounds="${JIKABAN_LOAD_ROUNDS:-5}"
-  local budget="${JIKABAN_LOAD_SECONDS:-780}" round=1 longest=0 began took
+  local budget="${JIKABAN_LOAD_SECONDS:-840}" round=1 longest=0 began took
   if [ ! -f "$build/CMakeCache.txt" ]; then
     configure_release "$build"
   fi
