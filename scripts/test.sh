@@ -76,9 +76,10 @@ stage_fuzz() {
 # A race between the game and a server it talks to shows only when one of them is slowed down:
 # on a loaded machine a close request was lost that never was on an idle one. So the tests that
 # start a real X server, compositor or sound server (CTest label server) run round after round
-# beside two busy loops that keep both of CI's cores busy, and one failure fails the stage. At
-# most JIKABAN_LOAD_ROUNDS rounds, and no round is begun that the longest so far says would end
-# past JIKABAN_LOAD_SECONDS, which keeps the stage inside CI's time however fast the machine.
+# beside two busy loops that keep both of CI's cores busy, and one failure fails the stage. Two
+# rounds at least, at most JIKABAN_LOAD_ROUNDS, and no round past the second is begun that the
+# longest so far says would end past JIKABAN_LOAD_SECONDS, so a slow machine spends two rounds'
+# time here and a fast one about the budget, well inside CI's limit either way.
 load_busy=()
 stop_busy_loops() {
   if [ "${#load_busy[@]}" -gt 0 ]; then
@@ -111,7 +112,8 @@ stage_load() {
     took=$((SECONDS - began))
     echo "load: round $round took $took s"
     longest=$((took > longest ? took : longest))
-    if [ "$round" -ge "$rounds" ] || [ $((SECONDS - start + longest)) -gt "$budget" ]; then
+    if [ "$round" -ge "$rounds" ] ||
+      { [ "$round" -ge 2 ] && [ $((SECONDS - start + longest)) -gt "$budget" ]; }; then
       break
     fi
     round=$((round + 1))
