@@ -45,8 +45,9 @@ JIKABAN_TEST_PACKAGES=(
   openbox xfwm4
   # the sanitizer, fuzzer and soak stages (clang's libFuzzer runtime, real input on Xvfb)
   python3 clang libclang-rt-14-dev xdotool
-  # the format check: one formatter version, since another lays the same code out differently
-  clang-format-14
+  # the format check: one formatter version, since another lays the same code out differently,
+  # and the tracked files it checks
+  clang-format-14 git
 )
 
 # Installs whatever of the given packages is missing; as a non-root user it only names them.
