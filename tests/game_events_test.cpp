@@ -25,6 +25,8 @@ std::ostream& operator<<(std::ostream& out, const GameEvent& e) {
 
 namespace {
 
+using testing::FirstEmpty;
+using testing::FirstGiven;
 using testing::ProblemOf;
 using testing::StartedGame;
 
@@ -40,24 +42,6 @@ struct RecordedGame : StartedGame {
     // What the game told since the last call.
     std::vector<GameEvent> Told() { return std::exchange(recorder.told, {}); }
 };
-
-int FirstEmpty(const puzzle::Problem& p, int from = 0) {
-    for (int i = from; i < kCellCount; ++i) {
-        if (p.givens[i] == 0) {
-            return i;
-        }
-    }
-    return -1;
-}
-
-int FirstGiven(const puzzle::Problem& p) {
-    for (int i = 0; i < kCellCount; ++i) {
-        if (p.givens[i] != 0) {
-            return i;
-        }
-    }
-    return -1;
-}
 
 // A wrong slot for an empty cell of problem 1.
 int WrongFor(int cell) {

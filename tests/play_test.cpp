@@ -10,6 +10,8 @@
 namespace jikaban {
 namespace {
 
+using testing::FirstEmpty;
+using testing::FirstGiven;
 using testing::ProblemOf;
 using testing::StartedGame;
 
@@ -18,24 +20,6 @@ void ExpectPaletteUnchanged(const Form1& f) {
     for (int k = 0; k < 9; ++k) {
         EXPECT_EQ(f.Picture2[k].BackColor(), layout::kPaletteColours[k]) << k;
     }
-}
-
-int FirstEmpty(const puzzle::Problem& p, int from = 0) {
-    for (int i = from; i < kCellCount; ++i) {
-        if (p.givens[i] == 0) {
-            return i;
-        }
-    }
-    return -1;
-}
-
-int FirstGiven(const puzzle::Problem& p) {
-    for (int i = 0; i < kCellCount; ++i) {
-        if (p.givens[i] != 0) {
-            return i;
-        }
-    }
-    return -1;
 }
 
 class WholeGameTest : public ::testing::TestWithParam<int> {};

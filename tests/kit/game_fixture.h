@@ -19,6 +19,25 @@ inline const puzzle::Problem& ProblemOf(int number) {
 inline constexpr int kNoSuchProblem = puzzle::kProblemCount + 1;
 inline const std::string kNoSuchProblemText = std::to_string(kNoSuchProblem);
 
+// The first cell a problem leaves empty from `from` on, and its first given cell; -1 for none.
+inline int FirstEmpty(const puzzle::Problem& p, int from = 0) {
+    for (int i = from; i < kCellCount; ++i) {
+        if (p.givens[i] == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+inline int FirstGiven(const puzzle::Problem& p) {
+    for (int i = 0; i < kCellCount; ++i) {
+        if (p.givens[i] != 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 class CountingBeeper final : public Beeper {
 public:
     void Beep() override { ++count; }
