@@ -326,7 +326,7 @@ private Q_SLOTS:
         QTest::keyClick(help, static_cast<Qt::Key>(key));
         QVERIFY(view_->PlayerAids().Player().paused);
         QVERIFY(view_->Veil().Covering());
-        QVERIFY(!view_->GameTimer().isActive());
+        QVERIFY(!Clock().Timer().isActive());
     }
 
     void otherMouseButtonsDoNothing_data() {
