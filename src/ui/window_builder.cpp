@@ -6,6 +6,7 @@
 #include "appearance.h"
 #include "caret_rest.h"
 #include "glyph_text.h"
+#include "kept_frame.h"
 #include "sync.h"
 
 namespace jikaban::ui {
@@ -73,6 +74,10 @@ QLineEdit* MakeTextBox(const layout::ControlDesign& d, Form1& form, QWidget& vie
         edit->installEventFilter(&view);
     }
     caretRest.Watch(*edit);
+    // The clock's box repaints every second, over the window's face.
+    if (d.id.name == Ctl::Text3) {
+        KeptFrameStyle::Keep(*edit, ToQColor(SystemColour::ButtonFace));
+    }
     return edit;
 }
 
