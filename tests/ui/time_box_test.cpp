@@ -9,6 +9,7 @@
 #include "game_window.h"
 #include "ui/appearance.h"
 #include "ui/form_view.h"
+#include "window/layout.h"
 
 using namespace jikaban;
 
@@ -80,7 +81,15 @@ private Q_SLOTS:
         form_->Tick();
         QAccessibleInterface* box = QAccessible::queryAccessibleInterface(&Box());
         QVERIFY(box != nullptr);
-        QCOMPARE(box->text(QAccessible::Name), QStringLiteral("時間"));
+        QString designed;
+        for (const layout::ControlDesign& d : layout::Controls()) {
+            if (d.id == ControlId{Ctl::Text3, 0}) {
+                designed = QString::fromUtf8(d.spokenName.data(),
+                                             static_cast<qsizetype>(d.spokenName.size()));
+            }
+        }
+        QVERIFY(!designed.isEmpty());
+        QCOMPARE(box->text(QAccessible::Name), designed);
         QCOMPARE(box->text(QAccessible::Value), QStringLiteral(" 0: 0: 1"));
         QCOMPARE(Box().focusPolicy(), Qt::ClickFocus);
     }
