@@ -45,6 +45,14 @@ int main(int argc, char* argv[]) {
     // Inside the display check: what libwayland says of a compositor it cannot reach is held
     // back with the platform's own messages.
     const auto decoration = jikaban::ui::ChooseWindowDecoration(argc, argv);
+    // On X11 Qt hands each repaint to the server through shared memory, and before it paints
+    // again where it last did it waits for the server to be done: a round trip, which wakes the
+    // game three times for each tick of the clock's box instead of once. Sent over the socket, a
+    // repaint needs no wait; a whole-window repaint costs more that way, measured in
+    // bench/README.md. Set in the environment, the player's choice stands.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) {
+        qputenv("QT_XCB_NO_MITSHM", "1");
+    }
     QApplication app(argc, argv);
     displayCheck.reset();
     // The class in WM_CLASS, matched to jikaban.desktop, must be ASCII; the name shown is not.

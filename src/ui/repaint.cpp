@@ -22,13 +22,24 @@ void Repaint::PropertyNoted() {
 
 void Repaint::Show() {
     showAids_();
+    aidsStale_ = false;
     board_.ShowChanges();
+}
+
+void Repaint::Written(ControlId id, Prop prop) {
+    if (id.name != Ctl::Text3 || prop != Prop::Text) {
+        aidsStale_ = true;
+    }
 }
 
 void Repaint::Settled() {
     // Inside an input the input shows it all when it ends.
     if (depth_ == 0) {
-        Show();
+        if (aidsStale_) {
+            Show();
+        } else {
+            board_.ShowChanges();
+        }
     }
 }
 

@@ -17,6 +17,8 @@ namespace jikaban::ui {
 //  - for an event raised from elsewhere (a test, the game clock's tick outside any Input), when
 //    the form settles after delivering it;
 //  - a property written outside both, at once (the board only: the aids have nothing new).
+// A delivery that wrote nothing but the time box's text (the clock's tick) leaves the aids as
+// they were: nothing they read changed.
 // Showing means the aids hand every tile its marks, then the board repaints each noted cell in
 // one region. Other widgets (labels, text boxes, buttons) follow their property as it changes.
 class Repaint : public FormWatcher {
@@ -51,7 +53,7 @@ public:
     void Show();
 
     void Delivering(ControlId /*id*/, Event /*event*/) override {}
-    void Written(ControlId /*id*/, Prop /*prop*/) override {}
+    void Written(ControlId id, Prop prop) override;
     void Delivered(ControlId /*id*/, Event /*event*/) override {}
     void Settled() override;
 
@@ -60,6 +62,8 @@ private:
     BoardWidget& board_;
     std::function<void()> showAids_;
     int depth_ = 0;
+    // Something the aids read was written since they last showed: all but the clock's text.
+    bool aidsStale_ = true;
 };
 
 }  // namespace jikaban::ui

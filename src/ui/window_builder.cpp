@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "appearance.h"
+#include "caret_rest.h"
 #include "glyph_text.h"
+#include "kept_frame.h"
 #include "sync.h"
 
 namespace jikaban::ui {
@@ -57,6 +59,7 @@ PictureBoxWidget* MakePictureBox(const layout::ControlDesign& d, Form1& form, Pi
 }
 
 QLineEdit* MakeTextBox(const layout::ControlDesign& d, Form1& form, QWidget& view,
+                       CaretRest& caretRest,
                        const std::function<void(ControlId, const QString&)>& textEdited) {
     auto* edit = new QLineEdit(&view);
     // The designed font before the text: a line edit lays its text out on every change.
@@ -69,6 +72,11 @@ QLineEdit* MakeTextBox(const layout::ControlDesign& d, Form1& form, QWidget& vie
                      [textEdited, id](const QString& text) { textEdited(id, text); });
     if (d.id.name == Ctl::Text1) {
         edit->installEventFilter(&view);
+    }
+    caretRest.Watch(*edit);
+    // The clock's box repaints every second, over the window's face.
+    if (d.id.name == Ctl::Text3) {
+        KeptFrameStyle::Keep(*edit, ToQColor(SystemColour::ButtonFace));
     }
     return edit;
 }
@@ -123,6 +131,7 @@ ControlWidgets BuildWindow(Form1& form, PictureCache& cache, const NoteLegend& l
     ControlWidgets widgets;
     widgets.board = new BoardWidget(form, cache, legend, &view);
     widgets.all.reserve(layout::Controls().size());
+    auto* caretRest = new CaretRest(&view);
     for (const layout::ControlDesign& d : layout::Controls()) {
         const Ctl name = d.id.name;
         QWidget* w = nullptr;
@@ -133,7 +142,7 @@ ControlWidgets BuildWindow(Form1& form, PictureCache& cache, const NoteLegend& l
         } else if (IsLabel(name)) {
             w = new LabelWidget(*form.LabelAt(d.id), d, &view);
         } else if (IsTextBox(name)) {
-            w = MakeTextBox(d, form, view, textEdited);
+            w = MakeTextBox(d, form, view, *caretRest, textEdited);
         } else if (IsButton(name)) {
             w = MakeButton(d, view, buttonClicked);
         }
