@@ -19,6 +19,7 @@
 #include "pictures.h"
 #include "play/game.h"
 #include "repaint.h"
+#include "speech.h"
 #include "window/form.h"
 
 namespace jikaban::ui {
@@ -103,6 +104,7 @@ private:
     HelpWindow* help_ = nullptr;  // made when first asked for
 
     GameClock clock_;
+    Announcer announcer_;
     bool boardLaidOut_ = false;  // by the event under way
 };
 
