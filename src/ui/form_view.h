@@ -56,6 +56,7 @@ public:
     // The help window, once F1 has opened it.
     const HelpWindow* Help() const { return help_; }
     const PauseVeil& Veil() const { return *veil_; }
+    Announcer& Speech() { return announcer_; }
 
     void PropertyChanged(ControlId id, Prop prop) override;
     void GameChanged(const play::GameEvent& event) override;

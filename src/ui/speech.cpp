@@ -120,7 +120,7 @@ Announcer::~Announcer() {
 }
 
 void Announcer::Say(const QString& text) {
-    if (!QAccessible::isActive() || text.isEmpty()) {
+    if (!listening_() || text.isEmpty()) {
         return;
     }
     if (pending_.isEmpty()) {
@@ -131,9 +131,12 @@ void Announcer::Say(const QString& text) {
 
 void Announcer::Speak() {
     const QString text = std::exchange(pending_, QString());
-    if (!QAccessible::isActive()) {
-        return;
+    if (listening_()) {
+        tell_(text);
     }
+}
+
+void Announcer::Notify(const QString& text) {
     if (line_ == nullptr) {
         static const bool installed = (QAccessible::installFactory(SpeechRoles), true);
         (void)installed;
@@ -150,7 +153,7 @@ void Announcer::Speak() {
 }
 
 void Announcer::GameChanged(const play::GameEvent& event) {
-    if (!QAccessible::isActive()) {
+    if (!listening_()) {
         return;
     }
     const Form1& form = game_.Form();
@@ -187,7 +190,7 @@ void Announcer::Delivered(ControlId id, Event event) {
         return;
     }
     // A palette tile's click chooses its kanji, however it came: a click, a key, a test.
-    if (id.name != Ctl::Picture2 || event != Event::Click || !QAccessible::isActive()) {
+    if (id.name != Ctl::Picture2 || event != Event::Click || !listening_()) {
         return;
     }
     const Form1& form = game_.Form();

@@ -1,9 +1,11 @@
 // What a screen reader says unprompted: the outcome of each act, told as it happens.
 #pragma once
 
+#include <QAccessible>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 #include "aids/aids.h"
 #include "play/game.h"
@@ -42,6 +44,12 @@ public:
 
     // Said once the event under way has been handled, after whatever else it says.
     void Say(const QString& text);
+    // A test stands in for the screen reader: whether one listens, asked before any work (Qt's
+    // own answer otherwise), and what it is told (otherwise shown through the notification).
+    void StandIn(std::function<bool()> listening, std::function<void(const QString&)> tell) {
+        listening_ = std::move(listening);
+        tell_ = std::move(tell);
+    }
 
     void GameChanged(const play::GameEvent& event) override;
     void Delivering(ControlId /*id*/, Event /*event*/) override {}
@@ -51,9 +59,12 @@ public:
 
 private:
     void Speak();
+    void Notify(const QString& text);
 
     play::Game& game_;
     QWidget& window_;
+    std::function<bool()> listening_ = &QAccessible::isActive;
+    std::function<void(const QString&)> tell_ = [this](const QString& text) { Notify(text); };
     QPointer<QWidget> line_;  // the notification, once made
     QString pending_;
     QString held_;  // the start of a game, said with its first second
