@@ -138,8 +138,9 @@ void Announcer::Speak() {
 
 void Announcer::Notify(const QString& text) {
     if (line_ == nullptr) {
-        static const bool installed = (QAccessible::installFactory(SpeechRoles), true);
-        (void)installed;
+        // Qt keeps a factory for the life of the process: one serves every window.
+        static const bool rolesGiven = (QAccessible::installFactory(SpeechRoles), true);
+        (void)rolesGiven;
         auto* bar = new SpeechBar(&window_);
         bar->setGeometry(0, 0, 0, 0);
         bar->setAttribute(Qt::WA_TransparentForMouseEvents);
