@@ -24,6 +24,9 @@ JIKABAN_TEST_PACKAGES=(
   xvfb xauth x11-utils imagemagick
   # the screen reader's view (tests/atspi) and the package check (packaging/check_package.sh)
   python3-pyatspi at-spi2-core dbus-daemon python3-xlib
+  # a whole game heard through the Orca screen reader, its speech played into a null sink
+  # (tests/atspi/orca_test.py)
+  orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
   dpkg-dev file desktop-file-utils appstream
   # the beep heard by a private sound server, PulseAudio and PipeWire with its Pulse server and
   # session manager, on a headless Wayland compositor too, and the desktop's sound settings

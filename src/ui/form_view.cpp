@@ -36,7 +36,8 @@ FormView::FormView(play::Game& game, QWidget* parent)
       repaint_(form_, *widgets_.board, [this] { presenter_.Show(widgets_); }),
       focusRing_(new FocusRing(*this)),
       veil_(new PauseVeil(*this, [this] { Resume(); })),
-      clock_(form_, this) {
+      clock_(form_, this),
+      announcer_(game, *this) {
     setWindowTitle(FromUtf8(form_.Caption()));
     setAutoFillBackground(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -204,6 +205,9 @@ void FormView::keyPressEvent(QKeyEvent* event) {
         case KeyAction::Kind::Pause:
             Pause();
             return;
+        case KeyAction::Kind::Status:
+            announcer_.Say(StatusSpeech(form_));
+            return;
         case KeyAction::Kind::None:
             QWidget::keyPressEvent(event);
             return;
@@ -215,6 +219,7 @@ void FormView::Pause() {
     if (aids_.Pause()) {
         clock_.Hold();
         veil_->Cover();
+        announcer_.Say(QStringLiteral("一時停止中。キーを押すか、クリックすると再開します"));
     }
 }
 
@@ -223,6 +228,7 @@ void FormView::Resume() {
     aids_.Resume();
     clock_.Release();
     veil_->Lift();
+    announcer_.Say(QStringLiteral("再開"));
 }
 
 void FormView::changeEvent(QEvent* event) {

@@ -19,6 +19,7 @@
 #include "pictures.h"
 #include "play/game.h"
 #include "repaint.h"
+#include "speech.h"
 #include "window/form.h"
 
 namespace jikaban::ui {
@@ -55,6 +56,7 @@ public:
     // The help window, once F1 has opened it.
     const HelpWindow* Help() const { return help_; }
     const PauseVeil& Veil() const { return *veil_; }
+    Announcer& Speech() { return announcer_; }
 
     void PropertyChanged(ControlId id, Prop prop) override;
     void GameChanged(const play::GameEvent& event) override;
@@ -103,6 +105,7 @@ private:
     HelpWindow* help_ = nullptr;  // made when first asked for
 
     GameClock clock_;
+    Announcer announcer_;
     bool boardLaidOut_ = false;  // by the event under way
 };
 

@@ -142,6 +142,7 @@ const QString kKeys = QStringLiteral(
     "<tr><td>スペース・Enter</td><td>：カーソルのマスに置く</td></tr>"
     "<tr><td>Ctrl+1～9</td><td>：その漢字のメモを書く・消す</td></tr>"
     "<tr><td>P・Pause</td><td>：一時停止</td></tr>"
+    "<tr><td>T</td><td>：時間とお手つきの回数を読み上げる（スクリーンリーダー）</td></tr>"
     "<tr><td>Tab</td><td>：次の項目へ</td></tr>"
     "<tr><td>F1</td><td>：この画面</td></tr>"
     "<tr><td>Esc</td><td>：この画面を閉じる</td></tr>"

@@ -59,6 +59,8 @@ KeyAction ReadKey(int key, Qt::KeyboardModifiers modifiers, int cursor) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
             return {Kind::Place, cursor};
+        case Qt::Key_T:
+            return plain ? KeyAction{Kind::Status, 0} : KeyAction{};
         default:
             return {};
     }
@@ -72,6 +74,7 @@ bool ActsOncePerPress(int key) {
         case Qt::Key_F1:
         case Qt::Key_P:
         case Qt::Key_Pause:
+        case Qt::Key_T:
             return true;
         default:
             return key >= Qt::Key_0 && key <= Qt::Key_9;

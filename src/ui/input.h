@@ -19,8 +19,9 @@ int ToShift(Qt::KeyboardModifiers modifiers);
 
 // What a key pressed outside the text boxes asks for.
 struct KeyAction {
-    enum class Kind { None, ChooseSlot, MoveCursor, Place, ToggleNote, Help, Pause };
+    enum class Kind { None, ChooseSlot, MoveCursor, Place, ToggleNote, Help, Pause, Status };
     Kind kind = Kind::None;
+    // Status: the time and the misses, spoken to a screen reader.
     // The palette slot to choose or to note on the cursor's cell, the cell to move to, or the
     // cell to place in.
     int target = 0;
@@ -30,8 +31,8 @@ struct KeyAction {
 KeyAction ReadKey(int key, Qt::KeyboardModifiers modifiers, int cursor);
 
 // Whether a key acts once for each press of it, held or not: placing, choosing, noting, starting a
-// game, the help and the pause (whose repeats would lift the veil and lay it again). The arrow
-// keys step on while held, as players expect of them.
+// game, the help, the pause (whose repeats would lift the veil and lay it again) and the time and
+// misses told. The arrow keys step on while held, as players expect of them.
 bool ActsOncePerPress(int key);
 
 // The button a key in the problem number box presses, if any.

@@ -57,9 +57,13 @@ void ScreenNames::Apply(const Form1& form, const aids::Derived& derived,
         if (text == slotText_[k]) {
             continue;
         }
+        // Qt tells a screen reader of every name set, changed or not: a tile is renamed only
+        // for a new kanji, not for each placement of it.
+        if (!slotText_[k] || slotText_[k]->picture != text.picture) {
+            widgets.palette[k]->setAccessibleName(KanjiOr(text.picture, QString()));
+        }
         slotText_[k] = text;
         widgets.palette[k]->setToolTip(PaletteToolTip(text.picture, text.progress));
-        widgets.palette[k]->setAccessibleName(KanjiOr(text.picture, QString()));
     }
     const SlotText selection{form.Picture2[kSelectionDisplay].Picture()};
     if (selection != slotText_[kSelectionDisplay]) {

@@ -37,6 +37,10 @@ private Q_SLOTS:
                                  << 0;
         QTest::newRow("Ctrl+P") << int(Qt::Key_P) << ctrl << 10 << int(K::None) << 0;
         QTest::newRow("Pause key") << int(Qt::Key_Pause) << ctrl << -1 << int(K::Pause) << 0;
+        // T tells the time and the misses from the board only: elsewhere it may be typed.
+        QTest::newRow("T on the board") << int(Qt::Key_T) << none << 10 << int(K::Status) << 0;
+        QTest::newRow("T off the board") << int(Qt::Key_T) << none << -1 << int(K::None) << 0;
+        QTest::newRow("Ctrl+T") << int(Qt::Key_T) << ctrl << 10 << int(K::None) << 0;
     }
 
     void keysReadAsTheirActions() {
