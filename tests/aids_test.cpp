@@ -704,6 +704,11 @@ TEST(AidsEndedTest, AnEndedBoardShowsNoPlayMarks) {
         EXPECT_TRUE(d.highlighted.none());
         EXPECT_TRUE(d.tinted.none());
         EXPECT_EQ(d.veiled.any(), !c.finished);
+        // A solved board's cells stay crowned once its flash has run; the misses' end has none.
+        while (g.aids.AdvanceWave()) {
+        }
+        EXPECT_EQ(g.aids.Derive().crowned.all(), c.finished);
+        EXPECT_EQ(g.aids.Derive().crowned.any(), c.finished);
     }
 }
 
@@ -730,13 +735,18 @@ TEST(AidsWaveTest, TheLastPlacementSendsAFlashAcrossTheBoard) {
         for (int i = 0; i < 81; ++i) {
             const int diagonal = i / 9 + i % 9;
             EXPECT_EQ(d.waveLit[i], diagonal == step || diagonal == step - 1) << step << " " << i;
+            // Behind the flash the cells it has passed are crowned, ahead of it none.
+            EXPECT_EQ(d.crowned[i], diagonal < step - 1) << step << " " << i;
         }
         everLit |= d.waveLit;
         ++steps;
     } while (g.aids.AdvanceWave());
     EXPECT_EQ(steps, Aids::kWaveSteps + 1);
     EXPECT_TRUE(everLit.all());
-    EXPECT_TRUE(g.aids.Derive().waveLit.none());  // then the board rests
+    EXPECT_TRUE(g.aids.Derive().waveLit.none());  // then the board rests, crowned
+    EXPECT_TRUE(g.aids.Derive().crowned.all());
+    // The flash is long enough to be seen as the board's end.
+    EXPECT_GE(Aids::kWaveSteps * Aids::kWaveStepMs, 1000);
     // A click on the finished board repeats the message, not the flash.
     g.ClickCell(40);
     EXPECT_EQ(g.aids.Player().waveStep, -1);
@@ -748,6 +758,7 @@ TEST(AidsWaveTest, TheLastPlacementSendsAFlashAcrossTheBoard) {
     h.NewGame("1");
     EXPECT_EQ(h.aids.Player().waveStep, -1);
     EXPECT_TRUE(h.aids.Derive().waveLit.none());
+    EXPECT_TRUE(h.aids.Derive().crowned.none());
 }
 
 }  // namespace

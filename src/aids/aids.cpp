@@ -92,6 +92,7 @@ Derived Derive(const Form1& form, const PlayerState& player) {
         const int diagonal = RowOf(i) + ColumnOf(i);
         d.waveLit[i] = player.waveStep >= 0 &&
                        (diagonal == player.waveStep || diagonal + 1 == player.waveStep);
+        d.crowned[i] = d.finished && (player.waveStep < 0 || diagonal + 1 < player.waveStep);
         d.pointer[i] = PointerOver(form, player, d.chosenSlot.has_value(), i);
     }
     return d;

@@ -1,8 +1,8 @@
 // Player aids: what the front end shows beside the game's own state (the chosen kanji and its
 // cells, finished kanji, the miss flash, the keyboard cursor and its lines, notes and the notes
-// in conflict, given cells, the ended board and the flash running across a finished one). They
-// learn what the game did from its events, whatever input raised them, read the rest off the form,
-// and never write to Form1.
+// in conflict, given cells, the ended board, the flash running across a finished one and the
+// finished board's crown). They learn what the game did from its events, whatever input raised
+// them, read the rest off the form, and never write to Form1.
 #pragma once
 
 #include <array>
@@ -75,6 +75,9 @@ struct Derived {
     std::array<SlotSet, kCellCount> noteConflicts{};
     // The cells the flash across a finished board lights now.
     std::bitset<kCellCount> waveLit;
+    // The cells of a finished board that the flash has passed: every cell once it has run, for
+    // as long as the board stands.
+    std::bitset<kCellCount> crowned;
 };
 
 Progress SlotProgress(const Form1& form, int slot);
@@ -87,8 +90,9 @@ public:
     static constexpr int kFlashMs = 500;
     static constexpr int kFlashGapMs = 334;
     // The flash across a finished board lights two diagonals at a time and moves on one
-    // diagonal a step: the seventeen diagonals and the last one's fading take under a second.
-    static constexpr int kWaveStepMs = 45;
+    // diagonal a step, leaving each cell it passes crowned: the seventeen diagonals and the last
+    // one's fading take over a second, long enough to be seen as the board's end.
+    static constexpr int kWaveStepMs = 70;
     static constexpr int kWaveSteps = 18;
 
     // Milliseconds on a monotonic clock, to pace the flashes.

@@ -31,6 +31,7 @@ void AidMarks::Apply(const Form1& form, const aids::Derived& derived,
         m.given = player.given[i];
         m.veil = derived.veiled[i];
         m.wave = derived.waveLit[i];
+        m.crowned = derived.crowned[i];
         m.tint = derived.tinted[i];
         m.notes = player.notes[i];
         m.conflicts = derived.noteConflicts[i];

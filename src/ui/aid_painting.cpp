@@ -1,7 +1,6 @@
 // Drawing the aids' marks on tiles.
 #include "aid_painting.h"
 
-#include <QPainterPath>
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -14,15 +13,22 @@ namespace jikaban::ui {
 namespace {
 
 // Sizes at 100 %, in pixels of a 41-pixel tile; every mark scales with its tile.
-constexpr double kBandDark = 2.0;    // the edge band's outer, dark part
-constexpr double kBandLight = 1.0;   // and its inner, light one
-constexpr double kCornerLeg = 11.0;  // how far the cursor's corners reach along each side
-constexpr double kGivenLeg = 12.0;   // legs of the given cell's corner
-constexpr double kChosenDark = 4.0;  // the chosen palette tile's heavier frame
+constexpr double kBandDark = 2.0;           // the edge band's outer, dark part
+constexpr double kBandLight = 1.0;          // and its inner, light one
+constexpr double kCornerLeg = 11.0;         // how far the cursor's corners reach along each side
+constexpr double kGivenStripePeriod = 4.0;  // the given cell's stripes: one every so many
+constexpr double kGivenStripeWidth = 1.0;
+constexpr int kGivenStripeAlpha = 115;  // of 255: the ink's share over the tile's colour
+constexpr double kChosenDark = 4.0;     // the chosen palette tile's heavier frame
 constexpr double kChosenLight = 2.0;
 constexpr double kDoneBadge = 13.0;  // diameter of the "all placed" badge
 constexpr double kOverlap = 1.0;     // neighbours and bars cover a tile's last column and row
 constexpr int kNoteFontMin = 6;      // below this many pixels a note's kanji is left out
+constexpr int kMostNoteKanji = 4;    // more notes than this are chips of their kanji's colour
+constexpr int kChipKanjiMin = 11;    // a chip shows its kanji from this many pixels on
+constexpr int kChipLeast = 4;        // a chip's third of the cell, at least
+constexpr double kChipGap = 1.0;     // between a chip's edge and its third of the cell
+constexpr double kChipOutline = 1.0;
 
 const QColor kDark(0, 0, 0);
 const QColor kLight(255, 255, 255);
@@ -50,6 +56,9 @@ constexpr QColor kTintBlue(RedOf(kTintBlueRgb), GreenOf(kTintBlueRgb), BlueOf(kT
 constexpr QColor kTintedEmpty(RedOf(kTintedEmptyRgb), GreenOf(kTintedEmptyRgb),
                               BlueOf(kTintedEmptyRgb));
 const QColor kWaveGold(255, 200, 0);
+const QColor kCrownDark(150, 95, 0);
+// A note in conflict, red but dark enough to read on an empty cell and on the cursor's lines.
+const QColor kConflictInk(100, 0, 0);
 
 // A length at a scale in whole pixels: never less than one for a mark's main line, and none for
 // a secondary one that would be thinner than three quarters of a pixel.
@@ -139,68 +148,90 @@ int NoteColumns(int count) {
     return count <= 1 ? 1 : count <= 4 ? 2 : 3;
 }
 
-// Notes in slot order, one large, up to four in a 2 × 2 grid, more in 3 × 3, in black on the
-// cell; a note whose kanji already stands in the cell's lines is red and struck through.
+// A note struck through on the slant, where no stroke of a kanji runs: dark edges round a light
+// core, which reads on the cell and on every chip colour.
+void StrikeNote(QPainter& p, const QRectF& box, double scale, const NoteColours& c) {
+    const double in = box.width() / 8;
+    const QLineF slash(box.bottomLeft() + QPointF(in, -in), box.topRight() + QPointF(-in, in));
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(c.strikeEdge, 3 * std::max(1.0, scale), Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(slash);
+    p.setPen(QPen(c.strikeCore, std::max(1.0, scale), Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(slash);
+    p.setRenderHint(QPainter::Antialiasing, false);
+}
+
+// Up to four notes are kanji in slot order, one large or in a 2 × 2 grid. More are chips of
+// their kanji's palette colour, each in its slot's place of a 3 × 3 grid, with the kanji on it
+// where it is large enough to read: at a third of a cell a kanji's strokes run together, and
+// the colour tells the nine apart. A note whose kanji already stands in the cell's lines is
+// struck through.
 void PaintNotes(QPainter& p, const QRect& tile, const TileMarks& marks, double scale,
                 const NoteLegend& legend) {
     const int count = std::popcount(static_cast<unsigned>(marks.notes));
     const int px = NoteFontPixels(tile, count, scale);
-    if (px < kNoteFontMin) {
-        return;  // a few pixels of ink would read as a smudge, not a kanji
+    const bool chips = count > kMostNoteKanji;
+    if (px < (chips ? kChipLeast : kNoteFontMin)) {
+        return;  // a few pixels of ink or colour would read as a smudge
     }
     const QRectF area = NotesArea(tile, scale);
     const int columns = NoteColumns(count);
     const int rows = (count + columns - 1) / columns;
     const double step = std::min(area.width(), area.height()) / columns;
-    const QPointF origin(area.left(), area.center().y() - rows * step / 2);
-    QFont font(QString::fromLatin1(kSubstituteFamily));
-    font.setPixelSize(px);
-    p.setFont(font);
-    const double strike = std::max(1.0, scale);
+    const QPointF origin(area.left(), chips ? area.top() : area.center().y() - rows * step / 2);
+    const int gap = Px(kChipGap, scale);
+    const int outline = Px(kChipOutline, scale);
+    // On a chip the kanji keeps clear of its outline, so that the colour shows round it; whether
+    // it is large enough to read is a matter of device pixels.
+    const int kanjiPx = chips ? static_cast<int>(step) - 2 * (gap + outline) - 1 : px;
+    const bool kanjiShown =
+        chips ? kanjiPx * p.deviceTransform().m11() >= kChipKanjiMin : kanjiPx >= kNoteFontMin;
+    if (kanjiShown) {
+        QFont font(QString::fromLatin1(kSubstituteFamily));
+        font.setPixelSize(kanjiPx);
+        p.setFont(font);
+    }
     int n = 0;
     for (int k = 0; k < kKanjiCount; ++k) {
         if ((marks.notes & (1u << k)) == 0) {
             continue;
         }
-        const QRectF box(origin.x() + (n % columns) * step, origin.y() + (n / columns) * step, step,
-                         step);
-        ++n;
+        const int place = chips ? k : n++;
+        const QRectF box(origin.x() + (place % columns) * step,
+                         origin.y() + (place / columns) * step, step, step);
         const bool conflict = (marks.conflicts & (1u << k)) != 0;
-        p.setPen(conflict ? MissRed() : kDark);
-        p.drawText(box, Qt::AlignCenter, legend.kanji[k]);
+        const NoteColours c = NoteColoursFor(count, legend.colours[k], conflict);
+        if (chips) {
+            const QRect chip = box.adjusted(gap, gap, -gap, -gap).toRect();
+            p.fillRect(chip, c.outline);
+            p.fillRect(chip.adjusted(outline, outline, -outline, -outline), c.chip);
+        }
+        if (kanjiShown) {
+            p.setPen(c.kanji);
+            p.drawText(box, Qt::AlignCenter, legend.kanji[k]);
+        }
         if (conflict) {
-            // Struck through on the slant, where no stroke of a kanji runs.
-            p.setPen(QPen(MissRed(), strike));
-            p.setRenderHint(QPainter::Antialiasing, true);
-            const double in = step / 8;
-            p.drawLine(box.bottomLeft() + QPointF(in, -in), box.topRight() + QPointF(-in, in));
-            p.setRenderHint(QPainter::Antialiasing, false);
+            StrikeNote(p, box, scale, c);
         }
     }
 }
 
-// A corner folded over at the top right, inside the edge band: the ink's opposite edged with
-// ink, so that it reads on every tile colour and the strokes it lies under still show.
-void PaintGivenCorner(QPainter& p, const QRect& visible, double scale, const QColor& ink) {
-    const int band = EdgeBand(visible, scale).Whole();
-    const double leg = std::min(Px(kGivenLeg, scale), visible.width() / 4);
-    const QPointF corner(visible.right() + 1 - band, visible.top() + band);
-    const double edge = std::max(0.5, 1.7 * scale);
-    const std::array<std::pair<double, QColor>, 2> layers{
-        std::pair{leg, ink}, std::pair{leg - edge * 1.42, ink == kDark ? kLight : kDark}};
-    p.setRenderHint(QPainter::Antialiasing, true);
-    for (const auto& [l, colour] : layers) {
-        if (l <= 0) {
-            continue;
-        }
-        QPainterPath fold;
-        fold.moveTo(corner.x() - l, corner.y());
-        fold.lineTo(corner);
-        fold.lineTo(corner.x(), corner.y() + l);
-        fold.closeSubpath();
-        p.fillPath(fold, colour);
+// Fine diagonal stripes of the ink's colour across what the edge band encloses: a given kanji
+// stands on a ruled ground, a placed one on its plain colour, which tells them apart across a
+// board on every tile colour. Drawn under the kanji, as every mark is, so no stroke is covered.
+void PaintGivenStripes(QPainter& p, const QRect& inside, double scale, const QColor& ink) {
+    QColor tone = ink;
+    tone.setAlpha(kGivenStripeAlpha);
+    // Never closer than every third pixel: denser, the stripes would read as a change of colour.
+    const int period = std::max(3, Px(kGivenStripePeriod, scale));
+    p.save();
+    p.setClipRect(inside, Qt::IntersectClip);
+    p.setPen(QPen(tone, Px(kGivenStripeWidth, scale), Qt::SolidLine, Qt::FlatCap));
+    const int h = inside.height();
+    for (int x = inside.left() - h; x <= inside.right() + period; x += period) {
+        p.drawLine(QPoint(x, inside.bottom() + 1), QPoint(x + h + 1, inside.top()));
     }
-    p.setRenderHint(QPainter::Antialiasing, false);
+    p.restore();
 }
 
 void PaintVeil(QPainter& p, const QRect& visible, double scale) {
@@ -219,6 +250,20 @@ void PaintVeil(QPainter& p, const QRect& visible, double scale) {
 
 QColor MissRed() {
     return {230, 0, 0};
+}
+
+NoteColours NoteColoursFor(int count, const QColor& slotColour, bool conflict) {
+    NoteColours c;
+    if (count > kMostNoteKanji) {
+        c.chip = slotColour;
+        c.outline = kDark;
+        c.kanji = InkOn(slotColour);
+    } else {
+        c.kanji = conflict ? kConflictInk : kDark;
+    }
+    c.strikeEdge = kDark;
+    c.strikeCore = kLight;
+    return c;
 }
 
 int NoteFontPixels(const QRect& tile, int count, double scale) {
@@ -272,6 +317,11 @@ void PaintMarks(QPainter& p, const QRect& area, const TileMarks& marks, double s
     if (marks.tint && !ink.isValid()) {
         p.fillRect(visible, kTintedEmpty);
     }
+    if (marks.crowned) {
+        // A finished board framed in gold, cell by cell: dark outside, so that it shows on the
+        // yellow tiles too.
+        FillBand(p, visible, band, kCrownDark, kWaveGold);
+    }
     if (marks.wave) {
         p.fillRect(visible, QColor(255, 255, 255, 170));
         FillBand(p, visible, band, kWaveGold, kWaveGold);
@@ -302,7 +352,7 @@ void PaintMarks(QPainter& p, const QRect& area, const TileMarks& marks, double s
         PaintNotes(p, area, marks, scale, legend);
     }
     if (marks.given) {
-        PaintGivenCorner(p, visible, scale, ink.isValid() ? ink : kDark);
+        PaintGivenStripes(p, NotesArea(area, scale), scale, ink.isValid() ? ink : kDark);
     }
     if (marks.chosen) {
         // Heavier than any cell's marks, and on the palette only.

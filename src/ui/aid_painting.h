@@ -17,9 +17,8 @@ QColor MissRed();
 
 // What a tile shows besides its colour and picture, each mark in a place of its own so that no
 // two stack: the edge band's corners hold the cursor, its sides the chosen kanji's frame (or the
-// cursor's lines), the given corner sits inside the band at the top right, notes fill what the
-// band encloses, and washes lie under them. The tile's kanji is drawn after its marks, so no
-// mark covers a stroke.
+// cursor's lines), a given cell's stripes and the notes fill what the band encloses, and washes
+// lie under them. The tile's kanji is drawn after its marks, so no mark covers a stroke.
 struct TileMarks {
     bool cursor = false;     // the cell the keyboard stands on
     bool highlight = false;  // a cell or overlay holding the chosen kanji
@@ -29,6 +28,7 @@ struct TileMarks {
     bool given = false;      // a cell the problem filled
     bool veil = false;       // an unfilled cell of a board ended by the tenth miss
     bool wave = false;       // lit by the flash running across a finished board
+    bool crowned = false;    // a cell of a finished board, once the flash has passed it
     bool tint = false;       // a cell in the keyboard cursor's row, column or block
     aids::SlotSet notes = 0;
     aids::SlotSet conflicts = 0;  // notes whose kanji already stands in the cell's lines
@@ -49,6 +49,18 @@ void PaintMarks(QPainter& p, const QRect& area, const TileMarks& marks, double s
 // The "all placed" badge of a palette tile, drawn over its kanji: the one mark with no room
 // beside the strokes, and on the palette only.
 void PaintDoneBadge(QPainter& p, const QRect& area, double scale);
+
+// The colours a note is drawn in, where `count` notes share a cell: the chip of the kanji's
+// colour and its outline (invalid for a note drawn as a bare kanji), the kanji's ink, and the
+// strike through a note in conflict, its edges and its core.
+struct NoteColours {
+    QColor chip;
+    QColor outline;
+    QColor kanji;
+    QColor strikeEdge;
+    QColor strikeCore;
+};
+NoteColours NoteColoursFor(int count, const QColor& slotColour, bool conflict);
 
 // The pixel size of the notes' kanji on a tile holding `count` notes.
 int NoteFontPixels(const QRect& tile, int count, double scale);

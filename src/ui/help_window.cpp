@@ -44,17 +44,25 @@ int Scaled(int pixels, double scale) {
     return std::max(1, static_cast<int>(std::lround(pixels * scale)));
 }
 
-// Each mark the board can show, beside what it means. Notes show slots 0 and 4.
-const std::array<HelpMark, 9> kMarks{{
-    {0, {.given = true}, "問題に最初から入っている漢字"},
+// Each mark the board can show, beside what it means.
+const std::array<HelpMark, 13> kMarks{{
+    {0, {.given = true}, "問題に最初から入っている漢字（しま模様の地）"},
+    {0, {}, "自分で置いた漢字（無地）"},
     {1, {.highlight = true}, "選んでいる漢字が入っているマス"},
     {1, {.chosen = true}, "選んでいる漢字の札（下の９枚）"},
     {2, {.done = true}, "全部置き終わった漢字の札"},
     {-1, {.cursor = true}, "カーソル：キーボードで置くマス"},
     {-1, {.tint = true}, "カーソルと同じ行・列・ブロック"},
     {-1, {.notes = (1u << 0) | (1u << 4)}, "メモ（右クリックか Ctrl+1～9）。お手つきになりません"},
+    {-1,
+     {.notes = 0x1FF & ~(1u << 4), .conflicts = 1u << 2},
+     "メモが５つ以上あるときは、その漢字の札の色で、札と同じ並びに出ます"},
+    {-1,
+     {.notes = (1u << 1) | (1u << 6), .conflicts = 1u << 6},
+     "斜線のメモ：その漢字はもう同じ行・列・ブロックに入っています"},
     {-1, {.flash = true}, "お手つきしたマス（少しの間だけ赤くなります）"},
-    {-1, {.veil = true}, "終わった盤の空いたマス"},
+    {-1, {.veil = true}, "お手つきで終わった盤の空いたマス"},
+    {3, {.crowned = true}, "全部埋まった盤のマス（金の枠）"},
 }};
 
 class MarkSample : public QWidget {

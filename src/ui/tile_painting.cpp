@@ -56,10 +56,11 @@ void PaintTile(QPainter& p, const QRect& area, const TileLook& look, double scal
 
 std::size_t TileImages::KeyHash::operator()(const Key& k) const {
     const TileMarks& m = k.look.marks;
-    const std::uint64_t flags =
-        std::uint64_t{m.cursor} | std::uint64_t{m.highlight} << 1 | std::uint64_t{m.chosen} << 2 |
-        std::uint64_t{m.done} << 3 | std::uint64_t{m.flash} << 4 | std::uint64_t{m.given} << 5 |
-        std::uint64_t{m.veil} << 6 | std::uint64_t{m.wave} << 7 | std::uint64_t{m.tint} << 8;
+    const std::uint64_t flags = std::uint64_t{m.cursor} | std::uint64_t{m.highlight} << 1 |
+                                std::uint64_t{m.chosen} << 2 | std::uint64_t{m.done} << 3 |
+                                std::uint64_t{m.flash} << 4 | std::uint64_t{m.given} << 5 |
+                                std::uint64_t{m.veil} << 6 | std::uint64_t{m.wave} << 7 |
+                                std::uint64_t{m.tint} << 8 | std::uint64_t{m.crowned} << 9;
     std::size_t h = 0xCBF29CE484222325ull;
     h = Mix(h, k.look.back);
     h = Mix(h, k.look.picture.Id());

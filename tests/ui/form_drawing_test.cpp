@@ -1,5 +1,7 @@
 // The window as drawn: designed geometry at any size, fonts and texts, tile ink, rings, the
 // miss flash, the wave, the pointer's shapes and device pixels.
+#include <map>
+
 #include "window_play.h"
 
 using namespace jikaban;
@@ -378,14 +380,23 @@ private Q_SLOTS:
         const QImage chosen = view_->PaletteSlot(3)->grab().toImage();
         QCOMPARE(chosen.pixelColor(1, 20), QColor(0, 0, 0));
         QCOMPARE(chosen.pixelColor(5, 20), QColor(255, 255, 255));
-        // A given is marked in its top right corner, inside the edge band, a placed kanji is not:
-        // on white ink the corner is dark.
+        // A given kanji stands on stripes inside the edge band, the same kanji placed on its
+        // plain colour: much of what the band encloses differs.
+        ChooseSlot(3);
+        Click(view_->Cell(17));
         ChooseSlot(5);
         Click(view_->Cell(2));
-        ChooseSlot(7);  // neither cell framed as holding the chosen kanji
-        const int right = view_->Cell(0)->width() - 5;
-        QCOMPARE(CellPixel(0, right, 4), QColor(0, 0, 0));
-        QCOMPARE(CellPixel(2, right, 4), PaletteColour(5));
+        ChooseSlot(7);  // no cell framed as holding the chosen kanji
+        QCOMPARE(form_->Picture1[17].Picture(), form_->Picture1[0].Picture());
+        const QImage given = Shown(view_->Cell(0)), placed = Shown(view_->Cell(17));
+        int inside = 0, differing = 0;
+        for (int y = 4; y < given.height() - 5; ++y) {
+            for (int x = 4; x < given.width() - 5; ++x) {
+                ++inside;
+                differing += given.pixel(x, y) != placed.pixel(x, y);
+            }
+        }
+        QVERIFY2(differing * 100 >= inside * 15, qPrintable(QString::number(differing)));
         // The cursor stands on cell 2: the cells of its row, column and block are tinted, the
         // empty ones washed clearly blue, the filled ones along their edge; others are not.
         const QColor tinted = CellPixel(4, 20, 20);
@@ -515,11 +526,58 @@ private Q_SLOTS:
             QVERIFY(!view_->PaletteSlot(k)->Marks().chosen);
             QVERIFY(view_->PaletteSlot(k)->Marks().done);
         }
-        QCOMPARE(CellPixel(0, 1, 20), PaletteColour(3));
+        // Every cell stays framed in gold while the finished board stands.
+        QCOMPARE(CellPixel(0, 1, 20), QColor(150, 95, 0));
+        QCOMPARE(CellPixel(80, 1, 20), QColor(150, 95, 0));
         QCOMPARE(form_->MissCount, 0);
         QCOMPARE(view_->TextBoxFor(Ctl::Text2)->text(), QStringLiteral("0"));
         QCOMPARE(view_->TextBoxFor(Ctl::Text3)->text(), QString());
         QVERIFY(Label3().startsWith(QStringLiteral("正解です。時間は")));
+    }
+
+    // A board finished looks finished once its flash has run: each filled cell differs plainly
+    // from the same cell on a board ended by the tenth miss, whose filled cells look as in play.
+    void aFinishedBoardLooksUnlikeOneEndedByMisses() {
+        Click(view_->ButtonFor(Ctl::Command1));
+        ChooseSlot(kProblem1Solution(2) - 1);
+        Click(view_->Cell(2));
+        for (int n = 0; n < 10; ++n) {
+            Click(view_->Cell(3));
+        }
+        Fire(TimerNamed("missFlash"));
+        QVERIFY(Label3().startsWith(QStringLiteral("お手つきを")));
+        std::map<int, QImage> endedByMisses;
+        for (int i = 0; i < kCellCount; ++i) {
+            if (form_->Picture1[i].BackColor() != EmptyCellColour) {
+                endedByMisses[i] = Shown(view_->Cell(i));
+            }
+        }
+        QCOMPARE(endedByMisses.size(), std::size_t{34});
+        Click(view_->ButtonFor(Ctl::Command1));
+        const puzzle::Problem& p = puzzle::kProblem1;
+        for (int k = 0; k < 9; ++k) {
+            ChooseSlot(k);
+            for (int i = 0; i < kCellCount; ++i) {
+                if (p.givens[i] == 0 && p.solution[i] == k + 1) {
+                    Click(view_->Cell(i));
+                }
+            }
+        }
+        while (TimerNamed("finishWave").isActive()) {
+            Fire(TimerNamed("finishWave"));
+        }
+        for (const auto& [cell, ended] : endedByMisses) {
+            const QImage finished = Shown(view_->Cell(cell));
+            int differing = 0;
+            for (int y = 0; y < finished.height(); ++y) {
+                for (int x = 0; x < finished.width(); ++x) {
+                    differing += finished.pixel(x, y) != ended.pixel(x, y);
+                }
+            }
+            QVERIFY2(
+                differing * 10 >= finished.width() * finished.height(),
+                qPrintable(QStringLiteral("cell %1: %2 pixels differ").arg(cell).arg(differing)));
+        }
     }
 
     void focusRingsEveryControlInTwoTones() {

@@ -37,8 +37,16 @@ private Q_SLOTS:
         const QImage empty = Shown(view_->Cell(13));
         QCOMPARE(empty.pixelColor(20, 20), QColor(192, 192, 192));
         // (Cell 1 rather than cell 0, which the cursor's ring now marks.)
+        // Between its kanji's strokes and its stripes, over a quarter of it.
         const QImage given = Shown(view_->Cell(1));
-        QCOMPARE(given.pixelColor(5, 5), PaletteColour(0));
+        int paletteColoured = 0;
+        for (int y = 0; y < given.height(); ++y) {
+            for (int x = 0; x < given.width(); ++x) {
+                paletteColoured += given.pixelColor(x, y) == PaletteColour(0);
+            }
+        }
+        QVERIFY2(paletteColoured * 4 >= given.width() * given.height(),
+                 qPrintable(QString::number(paletteColoured)));
         QVERIFY(Clock().Timer().isActive());
         QCOMPARE(Clock().Timer().interval(), 1000);
         QCOMPARE(view_->TextBoxFor(Ctl::Text3)->text(), QStringLiteral(" 0: 0: 0"));

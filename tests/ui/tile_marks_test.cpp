@@ -65,6 +65,9 @@ QVector<bool> Changed(const QImage& plain, const QImage& marked) {
     return changed;
 }
 
+// How much of a tile's bare ground a given's mark changes, at least.
+constexpr int kGivenApartPercent = 15;
+
 int Count(const QVector<bool>& set) {
     return static_cast<int>(std::count(set.begin(), set.end(), true));
 }
@@ -200,26 +203,159 @@ private Q_SLOTS:
         }
     }
 
-    // At 100 % a note's kanji is drawn at least 11 pixels high among nine, larger among fewer.
+    void givensStandApartFromPlacedKanji_data() {
+        QTest::addColumn<double>("scale");
+        QTest::newRow("100 %") << 1.0;
+        QTest::newRow("200 %") << 2.0;
+    }
+
+    // A given kanji and the same kanji placed differ plainly wherever the kanji leaves its tile
+    // bare, on every tile colour and with either problem's kanji: not by a corner of a few
+    // pixels, which the eye misses across a full board.
+    void givensStandApartFromPlacedKanji() {
+        QFETCH(double, scale);
+        for (int set = 0; set < 2; ++set) {
+            for (int slot = 0; slot < 9; ++slot) {
+                Tile tile(slot, scale);
+                tile.box.SetPicture(PictureRef::Glyph(set, slot));
+                const QImage ink = tile.Ink();
+                const QImage placed = tile.Draw({});
+                const QImage given = tile.Draw({.given = true});
+                // Inside the grid lines the tile draws and those its neighbours lay over it.
+                const int line = std::max(1, static_cast<int>(scale));
+                int bare = 0, apart = 0;
+                for (int y = line; y < placed.height() - line; ++y) {
+                    for (int x = line; x < placed.width() - line; ++x) {
+                        if (ink.rect().contains(x, y) && qAlpha(ink.pixel(x, y)) != 0) {
+                            continue;
+                        }
+                        ++bare;
+                        const QRgb a = placed.pixel(x, y), b = given.pixel(x, y);
+                        const int distance = std::abs(qRed(a) - qRed(b)) +
+                                             std::abs(qGreen(a) - qGreen(b)) +
+                                             std::abs(qBlue(a) - qBlue(b));
+                        apart += distance >= 96 ? 1 : 0;
+                    }
+                }
+                QVERIFY2(apart * 100 >= bare * kGivenApartPercent,
+                         qPrintable(QStringLiteral("set %1 slot %2: %3 of %4 bare pixels apart")
+                                        .arg(set)
+                                        .arg(slot)
+                                        .arg(apart)
+                                        .arg(bare)));
+            }
+        }
+    }
+
+    void nineNotesShowTheirKanjisColours_data() { scales_data(); }
+
+    // Nine notes are told apart by their kanji's colours: each note a chip of its palette colour
+    // in its slot's place, on an empty cell and on the cursor's lines, one in conflict too.
+    void nineNotesShowTheirKanjisColours() {
+        QFETCH(double, scale);
+        for (const bool tint : {false, true}) {
+            Tile tile(-1, scale);
+            const QImage drawn = tile.Draw({.tint = tint, .notes = 0x1FF, .conflicts = 1u << 4});
+            const int third = drawn.width() / 3;
+            for (int k = 0; k < 9; ++k) {
+                const QRect place(k % 3 * third, k / 3 * third, third, third);
+                const QRgb colour = tile.legend.colours[k].rgb();
+                int shown = 0;
+                for (int y = place.top(); y <= place.bottom(); ++y) {
+                    for (int x = place.left(); x <= place.right(); ++x) {
+                        shown += drawn.pixel(x, y) == colour;
+                    }
+                }
+                // A chip showing its colour over a twelfth of its third at least, half that
+                // where it is struck through.
+                QVERIFY2(shown * (k == 4 ? 24 : 12) >= third * third,
+                         qPrintable(QStringLiteral("slot %1: %2 pixels").arg(k).arg(shown)));
+            }
+        }
+    }
+
+    // Every note's kanji, chip and strike reads against what lies under it, at every count, in
+    // conflict or not, on an empty cell and on the cursor's lines: WCAG's 4.5:1 at least, the
+    // strike in two tones of which one always reads. And those are the colours drawn.
+    void notesKeepTheirContrast() {
+        Tile tile(-1, 2.0);
+        const QRect middle(tile.side / 2, tile.side / 2, 1, 1);
+        for (const bool tint : {false, true}) {
+            const QColor ground = tile.Draw({.tint = tint}).copy(middle).pixelColor(0, 0);
+            for (int count = 1; count <= 9; ++count) {
+                for (int k = 0; k < 9; ++k) {
+                    for (const bool conflict : {false, true}) {
+                        const QString which =
+                            QStringLiteral("%1 notes, slot %2%3%4")
+                                .arg(count)
+                                .arg(k)
+                                .arg(QLatin1String(conflict ? " in conflict" : ""))
+                                .arg(QLatin1String(tint ? " on the cursor's line" : ""));
+                        const ui::NoteColours c =
+                            ui::NoteColoursFor(count, tile.legend.colours[k], conflict);
+                        const QColor under = c.chip.isValid() ? c.chip : ground;
+                        QVERIFY2(ui::ContrastRatio(c.kanji, under) >= 4.5, qPrintable(which));
+                        if (c.chip.isValid()) {
+                            QVERIFY2(ui::ContrastRatio(c.outline, ground) >= 4.5,
+                                     qPrintable(which));
+                        }
+                        if (conflict) {
+                            QVERIFY2(ui::ContrastRatio(c.strikeEdge, c.strikeCore) >= 4.5,
+                                     qPrintable(which));
+                            for (const QColor& beneath : {ground, under}) {
+                                QVERIFY2(std::max(ui::ContrastRatio(c.strikeEdge, beneath),
+                                                  ui::ContrastRatio(c.strikeCore, beneath)) >= 4.5,
+                                         qPrintable(which));
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        // Drawn in those colours: a bare kanji in conflict, and chips with their outlines.
+        auto holds = [](const QImage& image, const QColor& colour) {
+            int n = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    n += image.pixel(x, y) == colour.rgb();
+                }
+            }
+            return n;
+        };
+        const QImage two = tile.Draw({.notes = 0x11, .conflicts = 0x10});
+        QVERIFY(holds(two, ui::NoteColoursFor(2, tile.legend.colours[4], true).kanji) > 20);
+        QVERIFY(holds(two, ui::NoteColoursFor(2, tile.legend.colours[0], false).kanji) > 20);
+        const QImage nine = tile.Draw({.notes = 0x1FF});
+        for (int k = 0; k < 9; ++k) {
+            const ui::NoteColours c = ui::NoteColoursFor(9, tile.legend.colours[k], false);
+            QVERIFY(holds(nine, c.chip) > 20);
+            QVERIFY(holds(nine, c.outline) > 20);
+        }
+    }
+
+    // At 100 % one to four notes are kanji at least 16 pixels high, one alone at least 30; among
+    // more, each note's third of the cell is 11 pixels or more, with room for its kanji on its
+    // chip from 150 % on.
     void notesAreLargeEnoughToRead() {
         const QRect tile(0, 0, 41, 41);
         QVERIFY(ui::NoteFontPixels(tile, 9, 1.0) >= 11);
+        QVERIFY(ui::NoteFontPixels(QRect(0, 0, 62, 62), 9, 1.5) >= 16);
         QVERIFY(ui::NoteFontPixels(tile, 4, 1.0) >= 16);
         QVERIFY(ui::NoteFontPixels(tile, 1, 1.0) >= 30);
-        // And they are drawn that large: the ink of one note among nine spans most of its third.
+        // And they are drawn that large: the ink of one note among four spans most of its quarter.
         Tile cell(-1, 1.0);
         const QImage plain = cell.Draw({});
-        const QImage noted = cell.Draw({.notes = 0x1FF});
+        const QImage noted = cell.Draw({.notes = 0x0F});
         int top = noted.height(), bottom = -1;
-        for (int y = 0; y < noted.height() / 3 + 3; ++y) {
-            for (int x = 4; x < noted.width() / 3; ++x) {
+        for (int y = 0; y < noted.height() / 2; ++y) {
+            for (int x = 4; x < noted.width() / 2; ++x) {
                 if (plain.pixel(x, y) != noted.pixel(x, y) && qGray(noted.pixel(x, y)) < 100) {
                     top = std::min(top, y);
                     bottom = std::max(bottom, y);
                 }
             }
         }
-        QVERIFY2(bottom - top + 1 >= 9, qPrintable(QString::number(bottom - top + 1)));
+        QVERIFY2(bottom - top + 1 >= 13, qPrintable(QString::number(bottom - top + 1)));
     }
 
     // The board copies tiles it has drawn before: a copy must be the tile drawn afresh, on a
@@ -303,7 +439,7 @@ private Q_SLOTS:
         };
         const Share shares[] = {{kCursor, 40},
                                 {kHighlight, 40},
-                                {kGiven, 15},
+                                {kGiven, 30},  // stripes ruling a third of its inside
                                 {{"chosen frame", {.chosen = true}}, 60},
                                 {{"done badge", {.done = true}}, 25},
                                 // Nine notes fill their cell: drawn, or left out, quietly.
