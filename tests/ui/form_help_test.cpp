@@ -45,6 +45,26 @@ private Q_SLOTS:
         QVERIFY(Clock().Timer().isActive());
     }
 
+    // Opening the help makes its own window and nothing else native: a native widget in the
+    // game's window would be a window of the server's for each of its controls.
+    void helpLeavesTheGamesWidgetsAlone() {
+        Activate();
+        const auto native = [this] {
+            QStringList found;
+            for (const QWidget* w : view_->findChildren<QWidget*>()) {
+                if (w->window() == view_.get() &&
+                    (w->testAttribute(Qt::WA_NativeWindow) || w->internalWinId() != 0)) {
+                    found << QString::fromLatin1(w->metaObject()->className());
+                }
+            }
+            return found;
+        };
+        QCOMPARE(native(), QStringList());
+        Key(Qt::Key_F1);
+        QVERIFY(view_->Help() != nullptr && view_->Help()->internalWinId() != 0);
+        QCOMPARE(native(), QStringList());
+    }
+
     // Each mark in the help is drawn as the board draws it: the same tile with the same marks on
     // the board gives the same pixels.
     void helpDrawsEachMarkAsTheBoardDoes() {
