@@ -78,14 +78,16 @@ private Q_SLOTS:
             const ui::HelpMark& mark = marks[i];
             QWidget* sample = help->MarkSamples()[i];
             QVERIFY2(help->Text().contains(QString::fromUtf8(mark.words)), mark.words);
-            // A board cell showing the same kanji (or none) on the same colour.
+            // A board cell showing the same kanji (or none) on the same colour, with cells over
+            // its last column and row, not a bar.
             int cell = -1;
             for (int c = 0; c < kCellCount && cell < 0; ++c) {
                 const PictureBox& box = form_->Picture1[c];
                 const bool same = mark.slot < 0
                                       ? box.BackColor() == EmptyCellColour
                                       : box.BackColor() == form_->Picture2[mark.slot].BackColor();
-                if (same && c != view_->PlayerAids().Player().cursor) {
+                const bool coveredByCells = ColumnOf(c) % 3 != 2 && RowOf(c) % 3 != 2;
+                if (same && coveredByCells && c != view_->PlayerAids().Player().cursor) {
                     cell = c;
                 }
             }
