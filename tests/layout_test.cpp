@@ -2,6 +2,7 @@
 // and the fixed texts built around the game's numbers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
@@ -44,19 +45,20 @@ TEST(LayoutTest, CellsAndOverlaysStandOnTheGrid) {
     }
 }
 
-TEST(LayoutTest, OverlaysLieDirectlyOverTheirCellsAndBarsOverTheBoard) {
+TEST(LayoutTest, OverlaysLieDirectlyOverTheirCellsAndCellsOverTheBars) {
     const auto& all = Controls();
-    std::size_t lastCell = 0;
+    std::size_t firstCell = all.size(), lastBar = 0;
     for (std::size_t n = 0; n < all.size(); ++n) {
         if (all[n].id.name == Ctl::Picture1) {
             ASSERT_LT(n + 1, all.size());
             EXPECT_EQ(all[n + 1].id, (ControlId{Ctl::Picture3, all[n].id.index}));
-            lastCell = n;
+            firstCell = std::min(firstCell, n);
         }
         if (all[n].id.name == Ctl::Picture5 || all[n].id.name == Ctl::Picture6) {
-            EXPECT_GT(n, lastCell);
+            lastBar = n;
         }
     }
+    EXPECT_LT(lastBar, firstCell);
 }
 
 // Every digit full-width and every piece in order, whatever the number of digits.

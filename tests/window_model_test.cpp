@@ -155,7 +155,7 @@ std::vector<EventLog::Entry> PressedOnly(ControlId id) {
 
 // Slot 0 spans x 360..975 at y 6600..7215; slot 1 starts at 960 and lies over slot 0. A visible
 // overlay covers its cell and takes the click. The bar at 2160..2295 reaches 15 twips into the
-// cells on either side.
+// cells on either side, which lie over it.
 // clang-format off
 const PointerCase kPointerCases[] = {
     // name                                    press x, y   release x, y  hide   raised
@@ -166,7 +166,8 @@ const PointerCase kPointerCases[] = {
     {"neighbour_overlap_goes_to_later_slot",   965,  6700,  965,   6700,  false, Clicked(P2(1))},
     {"overlay_covers_cell",                    600,  600,   600,   600,   false, Clicked(P3(0))},
     {"hidden_overlay_lets_cell_take_it",       600,  600,   600,   600,   true,  Clicked(P1(0))},
-    {"bar_lies_over_cell_edge",                2165, 600,   2165,  600,   true,  Clicked(IdOf(Ctl::Picture5))},
+    {"cell_lies_over_bar_edge",                2165, 600,   2165,  600,   true,  Clicked(P1(2))},
+    {"bar_between_cells",                      2200, 600,   2200,  600,   true,  Clicked(IdOf(Ctl::Picture5))},
     {"button",                                 9000, 900,   9000,  900,   false, Clicked(IdOf(Ctl::Command1))},
 };
 // clang-format on

@@ -69,10 +69,13 @@ int Secondary(double atFull, double scale) {
     return static_cast<int>(std::floor(atFull * scale + 0.25));
 }
 
+int Overlap(double scale) {
+    return static_cast<int>(std::lround(kOverlap * scale));
+}
+
 // The part of a tile its neighbours leave in sight.
 QRect Visible(const QRect& tile, double scale) {
-    const int overlap = static_cast<int>(std::lround(kOverlap * scale));
-    return tile.adjusted(0, 0, -overlap, -overlap);
+    return tile.adjusted(0, 0, -Overlap(scale), -Overlap(scale));
 }
 
 // The edge band: its dark and light widths, never more than a sixth of the tile each.
@@ -264,6 +267,10 @@ NoteColours NoteColoursFor(int count, const QColor& slotColour, bool conflict) {
     c.strikeEdge = kDark;
     c.strikeCore = kLight;
     return c;
+}
+
+QRect TileAreaShowing(const QRect& shown, double scale) {
+    return shown.adjusted(0, 0, Overlap(scale), Overlap(scale));
 }
 
 int NoteFontPixels(const QRect& tile, int count, double scale) {

@@ -46,8 +46,8 @@ struct NoteLegend {
 void PaintMarks(QPainter& p, const QRect& area, const TileMarks& marks, double scale,
                 const NoteLegend& legend, const QColor& ink);
 
-// The "all placed" badge of a palette tile, drawn over its kanji: the one mark with no room
-// beside the strokes, and on the palette only.
+// The "all placed" badge of a palette tile, on the palette only. It has no room beside the
+// strokes, so it is drawn under them, as every mark is.
 void PaintDoneBadge(QPainter& p, const QRect& area, double scale);
 
 // The colours a note is drawn in, where `count` notes share a cell: the chip of the kanji's
@@ -61,6 +61,10 @@ struct NoteColours {
     QColor strikeCore;
 };
 NoteColours NoteColoursFor(int count, const QColor& slotColour, bool conflict);
+
+// The area to draw a tile over for its marks to fill `shown`, the part of it in sight: a tile's
+// marks stop short of its last column and row, where its neighbours lie over it.
+QRect TileAreaShowing(const QRect& shown, double scale);
 
 // The pixel size of the notes' kanji on a tile holding `count` notes.
 int NoteFontPixels(const QRect& tile, int count, double scale);

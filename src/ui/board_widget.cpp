@@ -40,6 +40,13 @@ QRect BoardWidget::Place(const Geometry& geometry) {
         if (RowOf(i) < kSide - 1) {
             shown.setBottom(std::min(shown.bottom(), cellRects_[i + kSide].top() - 1));
         }
+        const QRect showing = TileAreaShowing(shown, geometry.Scale());
+        const QRect& cell = cellRects_[i];
+        const QMargins past(0, 0,
+                            shown.right() == cell.right() ? showing.right() - cell.right() : 0,
+                            shown.bottom() == cell.bottom() ? showing.bottom() - cell.bottom() : 0);
+        cellTiles_[i] = cell + past;
+        overlayTiles_[i] = overlayRects_[i] + past;
     }
     for (int k = 0; k < 4; ++k) {
         barRects_[k] = inBoard(IdOf(Ctl::Picture5, k));
@@ -140,17 +147,17 @@ void BoardWidget::PaintCell(QPainter& p, int i) {
         p.fillRect(shown_[i], ToQColor(SystemColour::ButtonFace));
         return;
     }
-    tiles_.Paint(p, cellRects_[i], {cell.BackColor(), cell.Picture(), cellMarks_[i]}, scale_,
+    tiles_.Paint(p, cellTiles_[i], {cell.BackColor(), cell.Picture(), cellMarks_[i]}, scale_,
                  legend_, pictures_);
     const PictureBox& overlay = form_.Picture3[i];
     if (overlay.Visible()) {
         // An overlay lies over its cell and is clipped by it, as a child widget would be.
-        const bool inside = shown_[i].contains(overlayRects_[i]);
+        const bool inside = shown_[i].contains(overlayTiles_[i]);
         if (!inside) {
             p.save();
             p.setClipRect(shown_[i], Qt::IntersectClip);
         }
-        tiles_.Paint(p, overlayRects_[i],
+        tiles_.Paint(p, overlayTiles_[i],
                      {overlay.BackColor(), overlay.Picture(), overlayMarks_[i]}, scale_, legend_,
                      pictures_);
         if (!inside) {
@@ -160,14 +167,8 @@ void BoardWidget::PaintCell(QPainter& p, int i) {
 }
 
 void BoardWidget::PaintArea(QPainter& p, const QRect& area) {
-    // In the window's stacking order: the bars under the cells, each overlay over its cell.
-    for (std::size_t k = 0; k < barRects_.size(); ++k) {
-        if (barShown_[k].intersects(area)) {
-            const PictureBox& bar = k < 4 ? form_.Picture5[k] : form_.Picture6[k - 4];
-            p.fillRect(barRects_[k],
-                       ToQColor(bar.Visible() ? bar.BackColor() : SystemColour::ButtonFace));
-        }
-    }
+    // In the window's stacking order: the bars under the cells, each overlay over its cell. The
+    // bars' parts in sight go last, over the tiles drawn past their cells.
     for (int row = 0; row < kSide; ++row) {
         const QRect& first = shown_[CellAt(row, 0)];
         if (first.bottom() < area.top() || first.top() > area.bottom()) {
@@ -176,6 +177,16 @@ void BoardWidget::PaintArea(QPainter& p, const QRect& area) {
         for (int i = CellAt(row, 0); i < CellAt(row + 1, 0); ++i) {
             if (shown_[i].intersects(area)) {
                 PaintCell(p, i);
+            }
+        }
+    }
+    for (std::size_t k = 0; k < barRects_.size(); ++k) {
+        if (barShown_[k].intersects(area)) {
+            const PictureBox& bar = k < 4 ? form_.Picture5[k] : form_.Picture6[k - 4];
+            const QColor colour =
+                ToQColor(bar.Visible() ? bar.BackColor() : SystemColour::ButtonFace);
+            for (const QRect& part : barShown_[k]) {
+                p.fillRect(part, colour);
             }
         }
     }

@@ -64,8 +64,13 @@ private:
     // column and row. Drawn only there, no two cells share a pixel, so a changed cell is
     // repainted without its neighbours.
     std::array<QRect, kCellCount> shown_{};
+    // Where each cell's and overlay's tile is drawn: beside a bar, past the cell by the column or
+    // row a neighbour would cover, so that its marks reach the edge in sight; the bar is drawn
+    // over what lies beyond.
+    std::array<QRect, kCellCount> cellTiles_{};
+    std::array<QRect, kCellCount> overlayTiles_{};
     std::array<QRect, 8> barRects_{};    // the vertical bars, then the horizontal ones
-    std::array<QRegion, 8> barShown_{};  // what the cells leave of them
+    std::array<QRegion, 8> barShown_{};  // what the cells leave of them, drawn after the cells
     std::array<TileMarks, kCellCount> cellMarks_{};
     std::array<TileMarks, kCellCount> overlayMarks_{};
     std::bitset<kCellCount> changed_;

@@ -41,9 +41,14 @@ QRect Geometry::Place(const layout::Rect& r, bool child) const {
 }
 
 QPoint Geometry::ToTwips(QPointF pos) const {
-    return {
-        static_cast<int>(std::floor((pos.x() - origin_.x()) / scale_ * layout::kTwipsPerPixel)),
-        static_cast<int>(std::floor((pos.y() - origin_.y()) / scale_ * layout::kTwipsPerPixel))};
+    // The pixel under the pointer, read at its centre, as Place rounds edges: a pixel lies in a
+    // placed rectangle when its centre lies past the designed left edge and not past the right
+    // one, so the twip just before the centre falls in the same control in the design.
+    const auto twips = [this](double at, int origin) {
+        const double centre = (std::floor(at) + 0.5 - origin) / scale_ * layout::kTwipsPerPixel;
+        return static_cast<int>(std::ceil(centre)) - 1;
+    };
+    return {twips(pos.x(), origin_.x()), twips(pos.y(), origin_.y())};
 }
 
 }  // namespace jikaban::ui

@@ -23,7 +23,7 @@ public:
 
     // A designed rectangle in window pixels; a child's rectangle is relative to its parent.
     QRect Place(const layout::Rect& twips, bool child) const;
-    // A window position in client-area twips.
+    // A window position in client-area twips, in the control drawn there.
     QPoint ToTwips(QPointF pos) const;
 
 private:

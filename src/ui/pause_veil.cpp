@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 #include <algorithm>
 #include <utility>
 
@@ -59,6 +60,7 @@ void PauseVeil::Place(const QRect& board, double scale) {
 void PauseVeil::Cover() {
     swallowKey_ = 0;
     swallowButtons_ = {};
+    pairPending_ = false;
     covering_ = true;
     show();
     raise();
@@ -68,7 +70,7 @@ void PauseVeil::Cover() {
 void PauseVeil::Lift() {
     covering_ = false;
     hide();
-    Watch(swallowKey_ != 0 || swallowButtons_ != Qt::NoButton);
+    Watch(swallowKey_ != 0 || swallowButtons_ != Qt::NoButton || pairPending_);
 }
 
 void PauseVeil::Watch(bool on) {
@@ -88,7 +90,13 @@ bool PauseVeil::InOurWindow(QObject* watched) const {
 }
 
 bool PauseVeil::eventFilter(QObject* watched, QEvent* event) {
-    if (!InOurWindow(watched)) {
+    // The pointer is followed where Qt reads it, at the window: a release whose press went to
+    // the veil, hidden since, reaches no widget, and a press Qt pairs into a double click
+    // reaches none either.
+    const QEvent::Type type = event->type();
+    const bool pointer = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+                         type == QEvent::MouseButtonDblClick;
+    if (!InOurWindow(watched) && !(pointer && watched == view_.window()->windowHandle())) {
         return false;
     }
     const bool covering = covering_;
@@ -119,11 +127,29 @@ bool PauseVeil::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick: {
-            if (!covering) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (covering) {
+                swallowButtons_ |= mouse->button();
+                pairPending_ = event->type() == QEvent::MouseButtonPress;
+                resume_();
+                return true;
+            }
+            // Qt pairs the next press with the one that lifted the veil into a double click,
+            // which acts as no click: that press goes nowhere itself, and its double click is
+            // delivered as the press it is.
+            if (!pairPending_ || mouse->flags().testFlag(Qt::MouseEventCreatedDoubleClick)) {
                 return false;
             }
-            swallowButtons_ |= static_cast<QMouseEvent*>(event)->button();
-            resume_();
+            pairPending_ = false;
+            Watch(swallowKey_ != 0 || swallowButtons_ != Qt::NoButton);
+            if (event->type() == QEvent::MouseButtonPress) {
+                return false;
+            }
+            QMouseEvent press(QEvent::MouseButtonPress, mouse->position(), mouse->scenePosition(),
+                              mouse->globalPosition(), mouse->button(), mouse->buttons(),
+                              mouse->modifiers(), mouse->pointingDevice());
+            press.setTimestamp(mouse->timestamp());
+            QCoreApplication::sendEvent(watched, &press);
             return true;
         }
         case QEvent::MouseButtonRelease: {

@@ -22,7 +22,8 @@ public:
     // Shows the veil and watches the window's input for the key or click that ends the pause.
     void Cover();
     // Takes the veil away. The rest of the key or click that lifted it (its release, a held
-    // key's repeats) is still swallowed, so it does nothing else.
+    // key's repeats) is still swallowed, so it does nothing else, and a click that lifted it
+    // starts no double click: the next press is a press of its own.
     void Lift();
     bool Covering() const { return covering_; }
 
@@ -41,6 +42,7 @@ private:
     bool watching_ = false;
     int swallowKey_ = 0;               // the key that lifted the veil, until it is released
     Qt::MouseButtons swallowButtons_;  // the buttons that did, until they are released
+    bool pairPending_ = false;         // a click lifted it, and no press in the window since
 };
 
 }  // namespace jikaban::ui

@@ -28,6 +28,9 @@ void PaintTile(QPainter& p, const QRect& area, const TileLook& look, double scal
     const bool onTile = look.picture.IsGlyph() && !IsSystemColour(look.back);
     const QColor ink = onTile ? InkOn(back) : QColor();
     PaintMarks(p, area, look.marks, scale, legend, ink);
+    if (look.marks.done) {
+        PaintDoneBadge(p, area, scale);
+    }
     if (!look.picture.IsNone()) {
         // The picture comes already drawn to the device pixels it covers, so it is copied 1:1;
         // smoothing only matters for a fractional device pixel ratio.
@@ -48,9 +51,6 @@ void PaintTile(QPainter& p, const QRect& area, const TileLook& look, double scal
             p.drawImage(at, image);
             p.restore();
         }
-    }
-    if (look.marks.done) {
-        PaintDoneBadge(p, area, scale);
     }
 }
 

@@ -24,7 +24,7 @@ struct TileLook {
 };
 
 // Draws a tile over `area` at a scale: its colour, the marks under its picture (so that none
-// covers a stroke), the picture, and the palette's badge over it.
+// covers a stroke), and the picture.
 void PaintTile(QPainter& p, const QRect& area, const TileLook& look, double scale,
                const NoteLegend& legend, PictureCache& pictures);
 

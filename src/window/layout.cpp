@@ -82,14 +82,8 @@ constexpr std::array<ControlDesign, kControlCount> Build() {
              "個人で楽しむ範囲でご自由にお使いください。転載はご遠慮ください。２０２６年１２月作成",
              {}, 0x00008080));
 
-    for (int i = 0; i < kCellCount; ++i) {
-        const Rect cell{kCellPositions[ColumnOf(i)], kCellPositions[RowOf(i)], kCellSize,
-                        kCellSize};
-        add(Keyboard(Tile(Box(IdOf(Ctl::Picture1, i), cell)), Focus::Cursor));
-        add(Keyboard(Tile(Box(IdOf(Ctl::Picture3, i), {0, 0, kCellSize, kCellSize})), Focus::None,
-                     "解答"));
-    }
-    // Bars after the cells: they reach 15 twips into the cells on either side and lie over them.
+    // Bars before the cells: they reach 15 twips into the cells on either side, and the cells lie
+    // over them there, as the board draws them.
     constexpr std::array<int, 4> kVerticalLeft{2160, 240, 4080, 6000};
     constexpr std::array<int, 4> kHorizontalTop{240, 2160, 4080, 6000};
     for (int k = 0; k < 4; ++k) {
@@ -97,6 +91,13 @@ constexpr std::array<ControlDesign, kControlCount> Build() {
     }
     for (int k = 0; k < 4; ++k) {
         add(Box(IdOf(Ctl::Picture6, k), {360, kHorizontalTop[k], 5655, 135}));
+    }
+    for (int i = 0; i < kCellCount; ++i) {
+        const Rect cell{kCellPositions[ColumnOf(i)], kCellPositions[RowOf(i)], kCellSize,
+                        kCellSize};
+        add(Keyboard(Tile(Box(IdOf(Ctl::Picture1, i), cell)), Focus::Cursor));
+        add(Keyboard(Tile(Box(IdOf(Ctl::Picture3, i), {0, 0, kCellSize, kCellSize})), Focus::None,
+                     "解答"));
     }
     for (int k = 0; k < 9; ++k) {
         add(Tile(Box(IdOf(Ctl::Picture2, k), {360 + 600 * k, 6600, kCellSize, kCellSize},

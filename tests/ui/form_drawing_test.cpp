@@ -170,6 +170,53 @@ private Q_SLOTS:
         QCOMPARE(view_->LabelFor(Ctl::Label6)->Stretch(), 100);  // the rules text wraps instead
     }
 
+    void marksBesideABarReachItsEdge_data() { geometry_data(); }
+
+    // A cell beside a thick bar shows its last column or row, no neighbour lying over it: the
+    // cursor's and the chosen kanji's frames reach that edge as they reach the others, with no
+    // stripe of the tile's colour beyond them.
+    void marksBesideABarReachItsEdge() {
+        QFETCH(double, scale);
+        view_->resize(ui::FormView::DesignSize() * scale);
+        Click(view_->ButtonFor(Ctl::Command1));
+        const puzzle::Problem& p = puzzle::kProblem1;
+        const auto besideBars = [](int i) { return RowOf(i) % 3 == 2 && ColumnOf(i) % 3 == 2; };
+        int empty = -1, given = -1;
+        for (int i = kCellCount - 1; i >= 0; --i) {
+            if (besideBars(i)) {
+                (p.givens[i] == 0 ? empty : given) = i;
+            }
+        }
+        QVERIFY(empty >= 0 && given >= 0);
+        ChooseSlot(p.givens[given] - 1);
+        view_->Cell(empty)->setFocus(Qt::OtherFocusReason);
+        QVERIFY(view_->Board().CellMarks(empty).cursor &&
+                view_->Board().CellMarks(given).highlight);
+        const QColor grid(96, 96, 96);
+        for (const double ratio : {1.0, 2.0}) {
+            for (const int cell : {empty, given}) {
+                const QColor tile = ui::ToQColor(form_->Picture1[cell].BackColor());
+                const QImage shown = Shown(view_->Cell(cell), ratio);
+                const int last = shown.width() - 1;
+                // Along each edge by the bars, wherever the opposite edge shows a frame.
+                for (int k = 0; k <= last; ++k) {
+                    for (const auto& [near, far] : {std::pair{QPoint(0, k), QPoint(last, k)},
+                                                    {QPoint(k, 0), QPoint(k, last)}}) {
+                        const QColor frame = shown.pixelColor(near);
+                        if (frame != tile && frame != grid) {
+                            QVERIFY2(shown.pixelColor(far) != tile,
+                                     qPrintable(QStringLiteral("cell %1 at %2,%3 ratio %4")
+                                                    .arg(cell)
+                                                    .arg(far.x())
+                                                    .arg(far.y())
+                                                    .arg(ratio)));
+                        }
+                    }
+                }
+            }
+        }
+    }
+
     // The tenth miss's message at 100 % and 200 %: the same even lines at both sizes (never
     // 「す。」 alone), none opening with a closing mark, each within the label.
     void tenMissMessageSetsEvenLines() {

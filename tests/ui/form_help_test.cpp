@@ -45,6 +45,26 @@ private Q_SLOTS:
         QVERIFY(Clock().Timer().isActive());
     }
 
+    // Opening the help makes its own window and nothing else native: a native widget in the
+    // game's window would be a window of the server's for each of its controls.
+    void helpLeavesTheGamesWidgetsAlone() {
+        Activate();
+        const auto native = [this] {
+            QStringList found;
+            for (const QWidget* w : view_->findChildren<QWidget*>()) {
+                if (w->window() == view_.get() &&
+                    (w->testAttribute(Qt::WA_NativeWindow) || w->internalWinId() != 0)) {
+                    found << QString::fromLatin1(w->metaObject()->className());
+                }
+            }
+            return found;
+        };
+        QCOMPARE(native(), QStringList());
+        Key(Qt::Key_F1);
+        QVERIFY(view_->Help() != nullptr && view_->Help()->internalWinId() != 0);
+        QCOMPARE(native(), QStringList());
+    }
+
     // Each mark in the help is drawn as the board draws it: the same tile with the same marks on
     // the board gives the same pixels.
     void helpDrawsEachMarkAsTheBoardDoes() {
@@ -58,14 +78,16 @@ private Q_SLOTS:
             const ui::HelpMark& mark = marks[i];
             QWidget* sample = help->MarkSamples()[i];
             QVERIFY2(help->Text().contains(QString::fromUtf8(mark.words)), mark.words);
-            // A board cell showing the same kanji (or none) on the same colour.
+            // A board cell showing the same kanji (or none) on the same colour, with cells over
+            // its last column and row, not a bar.
             int cell = -1;
             for (int c = 0; c < kCellCount && cell < 0; ++c) {
                 const PictureBox& box = form_->Picture1[c];
                 const bool same = mark.slot < 0
                                       ? box.BackColor() == EmptyCellColour
                                       : box.BackColor() == form_->Picture2[mark.slot].BackColor();
-                if (same && c != view_->PlayerAids().Player().cursor) {
+                const bool coveredByCells = ColumnOf(c) % 3 != 2 && RowOf(c) % 3 != 2;
+                if (same && coveredByCells && c != view_->PlayerAids().Player().cursor) {
                     cell = c;
                 }
             }

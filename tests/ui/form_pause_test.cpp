@@ -82,6 +82,43 @@ private Q_SLOTS:
         QCOMPARE(form_->MissCount, 1);
     }
 
+    // Through the window system, where Qt pairs presses into double clicks and the veil is gone
+    // before the release of the click that lifted it: the click that resumes starts no double
+    // click and leaves nothing behind, so the next click on a cell, quick or not, places the
+    // chosen kanji. A double click with no pause before it still acts once.
+    void theClickThatResumesLeavesTheNextClickWhole() {
+        Click(view_->ButtonFor(Ctl::Command1));
+        const int first = testing::FirstEmpty(testing::ProblemOf(1));
+        const int cell = testing::FirstEmpty(testing::ProblemOf(1), first + 1);
+        const int next = testing::FirstEmpty(testing::ProblemOf(1), cell + 1);
+        QWindow* window = view_->windowHandle();
+        const auto centre = [this](int i) {
+            const QWidget* w = view_->Cell(i);
+            return w->mapTo(view_.get(), w->rect().center());
+        };
+        ChooseSlot(kProblem1Solution(first) - 1);
+        Key(Qt::Key_P);
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre(first));
+        QVERIFY(!view_->PlayerAids().Player().paused);
+        QCOMPARE(form_->Picture1[first].BackColor(), EmptyCellColour);
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre(first));
+        QCOMPARE(form_->Picture1[first].BackColor(),
+                 layout::kPaletteColours[kProblem1Solution(first) - 1]);
+        ChooseSlot(kProblem1Solution(cell) - 1);
+        Key(Qt::Key_P);
+        QVERIFY(view_->PlayerAids().Player().paused);
+        QTest::mouseDClick(window, Qt::LeftButton, {}, centre(cell));
+        QVERIFY(!view_->PlayerAids().Player().paused);
+        QCOMPARE(form_->Picture1[cell].BackColor(),
+                 layout::kPaletteColours[kProblem1Solution(cell) - 1]);
+        QCOMPARE(form_->MissCount, 0);
+        ChooseSlot(kProblem1Solution(next) - 1);
+        QTest::mouseDClick(window, Qt::LeftButton, {}, centre(next));
+        QCOMPARE(form_->Picture1[next].BackColor(),
+                 layout::kPaletteColours[kProblem1Solution(next) - 1]);
+        QCOMPARE(form_->MissCount, 0);  // its second half no click on the filled cell
+    }
+
     // Minimising pauses a running game; the window comes back still paused, until the player
     // comes back to it.
     void minimisingPauses() {

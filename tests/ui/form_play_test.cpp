@@ -17,6 +17,79 @@ private Q_SLOTS:
 
     void cleanup() { Close(); }
 
+    void scales_data() {
+        QTest::addColumn<double>("scale");
+        QTest::newRow("100%") << 1.0;
+        QTest::newRow("137%") << 1.37;
+        QTest::newRow("200%") << 2.0;
+    }
+
+    void aClickGoesToWhatIsDrawnWhereItLands_data() { scales_data(); }
+
+    // Each pixel on lines across the board and down it is drawn as the last cell over it (a cell
+    // lies over its left and upper neighbours' edges and over the bars'), else as a bar, and a
+    // press there goes to that part. A cell's edge beside a bar places the chosen kanji.
+    void aClickGoesToWhatIsDrawnWhereItLands() {
+        QFETCH(double, scale);
+        view_->resize(ui::FormView::DesignSize() * scale);
+        Click(view_->ButtonFor(Ctl::Command1));
+        const ui::Geometry geometry = ui::Geometry::Fit(view_->size());
+        const QPoint board = view_->Board().geometry().topLeft();
+        const auto drawnAt = [&](QPoint at) -> std::optional<ControlId> {
+            for (int i = kCellCount - 1; i >= 0; --i) {
+                if (view_->Board()
+                        .PartRect(IdOf(Ctl::Picture1, i))
+                        .translated(board)
+                        .contains(at)) {
+                    return IdOf(Ctl::Picture1, i);
+                }
+            }
+            for (const Ctl bar : {Ctl::Picture5, Ctl::Picture6}) {
+                for (int k = 0; k < 4; ++k) {
+                    if (view_->Board().PartRect(IdOf(bar, k)).translated(board).contains(at)) {
+                        return IdOf(bar, k);
+                    }
+                }
+            }
+            return std::nullopt;
+        };
+        const QRect area = view_->Board().geometry();
+        for (int line = 0; line < kSide; ++line) {
+            const QPoint middle =
+                view_->Board().PartRect(IdOf(Ctl::Picture1, CellAt(line, line))).center() + board;
+            for (int k = area.left(); k <= area.right(); ++k) {
+                for (const QPoint at :
+                     {QPoint(k, middle.y()), QPoint(middle.x(), k - area.left() + area.top())}) {
+                    const QPoint twips = geometry.ToTwips(at);
+                    QVERIFY2(form_->HitTest(twips.x(), twips.y()) == drawnAt(at),
+                             qPrintable(QStringLiteral("%1,%2").arg(at.x()).arg(at.y())));
+                }
+            }
+        }
+        // The player's clicks, through the window, on a cell's first column right of a bar and
+        // its last left of one.
+        const puzzle::Problem& p = puzzle::kProblem1;
+        QWindow* window = view_->windowHandle();
+        for (const bool rightOfBar : {true, false}) {
+            int cell = -1;
+            for (int i = 0; i < kCellCount && cell < 0; ++i) {
+                const int column = ColumnOf(i);
+                if (p.givens[i] == 0 && form_->Picture1[i].BackColor() == EmptyCellColour &&
+                    (rightOfBar ? column == 3 || column == 6 : column == 2 || column == 5)) {
+                    cell = i;
+                }
+            }
+            QVERIFY(cell >= 0);
+            ChooseSlot(p.solution[cell] - 1);
+            const QRect r = view_->Board().PartRect(IdOf(Ctl::Picture1, cell)).translated(board);
+            const QPoint edge(rightOfBar ? r.left() : r.right(), r.center().y());
+            QTest::mouseClick(window, Qt::LeftButton, {}, edge);
+            QCOMPARE(form_->Picture1[cell].BackColor(),
+                     layout::kPaletteColours[p.solution[cell] - 1]);
+        }
+        QCOMPARE(form_->MissCount, 0);
+    }
+
     void startShowsTheStandingClock() {
         QCOMPARE(view_->TextBoxFor(Ctl::Text3)->text(), QStringLiteral("-1:-1:-1"));
         QVERIFY(!Clock().Timer().isActive());

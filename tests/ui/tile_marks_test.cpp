@@ -182,6 +182,7 @@ private Q_SLOTS:
             {.highlight = true, .given = true, .tint = true},
             {.flash = true, .given = true},
             {.given = true, .wave = true},
+            {.chosen = true, .done = true},
         };
         for (int slot = 0; slot < 9; ++slot) {
             Tile tile(slot, scale);

@@ -120,7 +120,9 @@ QPoint PlaceBeside(const QRect& beside, QSize outer, const QRect& available) {
 }
 
 QMargins ExpectedFrame(QWidget& window) {
-    window.winId();
+    // Created, not asked for its id: asking marks a widget native, and a native window with a
+    // parent makes its parent's other children native too, each a window of the server's.
+    window.createWinId();
     if (const std::optional<QMargins> asked = RequestFrameExtents(*window.windowHandle())) {
         return *asked;
     }
