@@ -47,7 +47,11 @@ def _wait_for_socket(proc, runtime, name, log, timeout):
             return str(sockets[0])
         if time.monotonic() > deadline or proc.poll() is not None:
             Compositor(proc, "", log).stop()
-            raise RuntimeError(f"{proc.args[0]} did not start (see {log.name})")
+            # The log goes with the caller's runtime directory: what it said is kept here.
+            said = Path(log.name).read_text(errors="replace")[-2000:]
+            how = (f"exited with status {proc.returncode}" if proc.poll() is not None
+                   else f"gave no socket in {timeout:.0f} s")
+            raise RuntimeError(f"{' '.join(proc.args)} {how}; its log ends:\n{said}")
         time.sleep(0.05)
 
 

@@ -64,9 +64,10 @@ class Session:
                          if not k.startswith(("QT_", "DBUS_", "XMODIFIERS", "GTK_IM", "IBUS_"))}
         self.full_env.update(self.env, DISPLAY=display)
         self.run("mkdir", "-p", self.env["XDG_CONFIG_HOME"], self.env["XDG_CACHE_HOME"])
-        self.spawn("dbus", "dbus-daemon", "--session", "--nofork", "--nopidfile",
-                   f"--address={self.env['DBUS_SESSION_BUS_ADDRESS']}")
-        poll("the session bus", lambda: (self.runtime / "bus").is_socket())
+        bus = self.spawn("dbus", "dbus-daemon", "--session", "--nofork", "--nopidfile",
+                         f"--address={self.env['DBUS_SESSION_BUS_ADDRESS']}")
+        poll("the session bus",
+             lambda: self.alive(bus, "dbus") and (self.runtime / "bus").is_socket())
         if self.method == "fcitx5":
             return self.start_fcitx5()
         return self.start_ibus()
@@ -81,7 +82,8 @@ class Session:
         proc = self.spawn("fcitx5", "fcitx5", "--disable=all",
                           "--enable=dbus,dbusfrontend,xcb,keyboard,mozc")
         poll("fcitx5 with Mozc",
-             lambda: proc.poll() is None and "Loaded addon mozc" in self.log_of("fcitx5"), 60)
+             lambda: self.alive(proc, "fcitx5") and "Loaded addon mozc" in self.log_of("fcitx5"),
+             60)
         return dict(self.env, QT_IM_MODULE="fcitx"), self.as_user
 
     def start_ibus(self):
@@ -99,8 +101,15 @@ class Session:
         proc = self.spawn("ibus", "ibus-daemon", "--single", "--panel=disable",
                           "--emoji-extension=disable", "--config=disable", "--cache=none",
                           f"--address={address}")
-        poll("ibus", lambda: proc.poll() is None and self.run("ibus", "address").returncode == 0)
+        poll("ibus",
+             lambda: self.alive(proc, "ibus") and self.run("ibus", "address").returncode == 0)
         return dict(self.env, QT_IM_MODULE="ibus"), self.as_user
+
+    def alive(self, proc, name):
+        """True while `proc` runs; a failure with what it said once it has ended."""
+        if proc.poll() is not None:
+            fail(f"{name} exited with status {proc.returncode}:\n{self.log_of(name)[-2000:]}")
+        return True
 
     def log_of(self, name):
         return (self.runtime / f"{name}.log").read_text(errors="replace")
