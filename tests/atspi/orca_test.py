@@ -23,9 +23,13 @@ WAIT = 30.0  # seconds for one thing to be said; a healthy run takes well under 
 # A spoken string and the voice it was said in: SPEECH OUTPUT: 'text' {'established': False}
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)' ?(?:\{.*\})?$")
 
-# Orca, its debug log made line-buffered so each spoken string is there as it is said.
+# Orca, its debug log made line-buffered so each spoken string is there as it is said. Orca names
+# its process "orca" and will not start beside another process of that name of the same user, so
+# two of these tests at once (or a player's own Orca) would leave one silent: this one keeps the
+# interpreter's name, and so neither sees the other.
 LAUNCHER = """
-import runpy, sys
+import runpy, sys, types
+sys.modules["setproctitle"] = types.SimpleNamespace(setproctitle=lambda name: None)
 from orca import debug
 debug.debugLevel = debug.LEVEL_INFO
 debug.debugFile = open(sys.argv[1], "w", buffering=1, encoding="utf-8", errors="replace")
@@ -90,7 +94,7 @@ class Session:
                     "-L", f"module-native-protocol-unix auth-anonymous=1 "
                           f"socket={self.runtime}/pulse/native"])
         self.start(["openbox", "--sm-disable"], env=dict(self.env, NO_AT_BRIDGE="1"))
-        self.start(["/usr/bin/python3", "-c", LAUNCHER, str(self.speech_log)])
+        self.orca = self.start(["/usr/bin/python3", "-c", LAUNCHER, str(self.speech_log)])
         self.wait_said(lambda s: s, "Orca to start speaking", 60)
         return self
 
@@ -127,6 +131,11 @@ class Session:
                 if found:
                     self.heard = i + 1
                     return found
+            if self.orca.poll() is not None:
+                self.log.flush()
+                output = Path(self.log.name).read_text(errors="replace")[-2000:]
+                fail(f"Orca exited with status {self.orca.returncode} before saying {what}; "
+                     f"the servers' and Orca's output ends:\n{output}")
             if time.monotonic() > deadline:
                 fail(f"timed out waiting for Orca to say {what}; it said since: "
                      f"{said[self.heard:]}")
