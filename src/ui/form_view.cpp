@@ -169,6 +169,15 @@ void FormView::OpenHelp() {
 
 void FormView::keyPressEvent(QKeyEvent* event) {
     const Repaint::Input input(repaint_);
+    // A button takes Space itself and passes Enter on to here.
+    if (ClicksFocusedButton(event->key(), event->modifiers())) {
+        for (Ctl name : {Ctl::Command1, Ctl::Command2, Ctl::Command3, Ctl::Command4}) {
+            if (ButtonFor(name)->hasFocus()) {
+                ButtonFor(name)->click();
+                return;
+            }
+        }
+    }
     // A key acts on a cell as the mouse would at the cell's centre: a shown answer covers it.
     const auto centreOf = [](int cell) {
         const layout::Rect r = layout::ClientRect(IdOf(Ctl::Picture1, cell));

@@ -155,7 +155,8 @@ const QString kKeys = QStringLiteral(
     "<tr><td>F1</td><td>：この画面</td></tr>"
     "<tr><td>Esc</td><td>：この画面を閉じる</td></tr>"
     "</table>"
-    "<p>問題番号の欄では ↑↓ で番号を変え、Enter で始めます。</p>"
+    "<p>問題番号の欄では ↑↓ で番号を変え、Enter で始めます。ボタンはスペースか Enter で"
+    "押せます。</p>"
     "<h3>この問題の漢字</h3><table cellspacing=\"4\">%1</table>");
 
 }  // namespace

@@ -95,4 +95,10 @@ std::optional<Ctl> NumberBoxButton(int key) {
     }
 }
 
+bool ClicksFocusedButton(int key, Qt::KeyboardModifiers modifiers) {
+    // With Ctrl, Alt or the logo key held the press is some shortcut's, not the button's.
+    const bool plain = !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    return plain && (key == Qt::Key_Return || key == Qt::Key_Enter);
+}
+
 }  // namespace jikaban::ui

@@ -38,4 +38,9 @@ bool ActsOncePerPress(int key);
 // The button a key in the problem number box presses, if any.
 std::optional<Ctl> NumberBoxButton(int key);
 
+// Whether a key on a focused push button presses it, besides the Space Qt's buttons take
+// themselves: Return and the keypad's Enter, as on Linux desktops, where a player who tabs to a
+// button expects Enter to press it.
+bool ClicksFocusedButton(int key, Qt::KeyboardModifiers modifiers);
+
 }  // namespace jikaban::ui

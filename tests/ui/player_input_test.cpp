@@ -77,6 +77,7 @@ void AddRepeatsColumn() {
 }  // namespace
 
 Q_DECLARE_METATYPE(Repeats)
+Q_DECLARE_METATYPE(jikaban::Ctl)
 
 class PlayerInputTest : public testing::GameWindowTest {
     Q_OBJECT
@@ -179,6 +180,40 @@ private Q_SLOTS:
         QCOMPARE(form_->Text2.Text(), "0");
         QCOMPARE(QApplication::focusWidget(), view_->Cell(view_->PlayerAids().Player().cursor));
         QCOMPARE(form_->MissCount, 0);
+    }
+
+    // Return and the keypad's Enter press the button that has the keyboard, as Space does, once
+    // however long they are held.
+    void enterPressesTheFocusedButtonOnce_data() {
+        QTest::addColumn<Ctl>("button");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        AddRepeatsColumn();
+        const std::pair<const char*, Ctl> buttons[] = {{"問題セット", Ctl::Command1},
+                                                       {"解答を見る", Ctl::Command2},
+                                                       {"▲", Ctl::Command3},
+                                                       {"▼", Ctl::Command4}};
+        for (const auto& [name, button] : buttons) {
+            QTest::addRow("%s, Return", name)
+                << button << int(Qt::Key_Return) << int(Qt::NoModifier) << Repeats::Paired;
+            QTest::addRow("%s, keypad Enter", name)
+                << button << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << Repeats::PressesOnly;
+        }
+        QTest::newRow("解答を見る, Shift+Return")
+            << Ctl::Command2 << int(Qt::Key_Return) << int(Qt::ShiftModifier) << Repeats::Marked;
+    }
+
+    void enterPressesTheFocusedButtonOnce() {
+        QFETCH(Ctl, button);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(Repeats, repeats);
+        QPushButton* pushed = view_->ButtonFor(button);
+        int clicks = 0;
+        connect(pushed, &QPushButton::clicked, this, [&clicks] { ++clicks; });
+        pushed->setFocus();
+        Hold(Window(), key, repeats, 20, 1000, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(clicks, 1);
     }
 
     void enterStillHeldInTheNumberBoxStartsNoOtherGame() {

@@ -53,6 +53,27 @@ private Q_SLOTS:
         QCOMPARE(int(got.kind), kind);
         QCOMPARE(got.target, target);
     }
+
+    // Which keys press a push button that has the keyboard, beyond the Space it takes itself.
+    void keysThatPressAFocusedButton_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("presses");
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+        QTest::newRow("Shift+Return") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << true;
+        QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier) << false;
+        QTest::newRow("Alt+Enter") << int(Qt::Key_Enter) << int(Qt::AltModifier) << false;
+        QTest::newRow("Space, Qt's own") << int(Qt::Key_Space) << int(Qt::NoModifier) << false;
+        QTest::newRow("T") << int(Qt::Key_T) << int(Qt::NoModifier) << false;
+    }
+
+    void keysThatPressAFocusedButton() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, presses);
+        QCOMPARE(ui::ClicksFocusedButton(key, Qt::KeyboardModifiers(modifiers)), presses);
+    }
 };
 
 QTEST_APPLESS_MAIN(ReadKeyTest)
