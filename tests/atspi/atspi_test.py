@@ -191,7 +191,8 @@ def play(screen, problem):
 
     def expected(i, placed):
         value = givens[i] or (solution[i] if placed else 0)
-        return f"{i // 9 + 1}行{i % 9 + 1}列 {kanji[value - 1] if value else '空き'}"
+        given = " 初めから" if givens[i] else ""
+        return f"{i // 9 + 1}行{i % 9 + 1}列 {kanji[value - 1] if value else '空き'}{given}"
 
     screen.wait_for(
         lambda: all(c.name == expected(i, False) for i, c in enumerate(cells)),

@@ -242,7 +242,8 @@ private Q_SLOTS:
         QCOMPARE(aids.Player().notes[2], (1u << 0) | (1u << 5));
         RightClick(view_->Cell(0));  // a given takes no note
         QCOMPARE(aids.Player().notes[0], 0u);
-        QCOMPARE(view_->Cell(2)->accessibleName(), QStringLiteral("1行3列 空き メモ 梅 藤"));
+        QCOMPARE(view_->Cell(2)->accessibleName(),
+                 QStringLiteral("1行3列 空き メモ 梅（重複） 藤"));
         // Two notes side by side across the cell's middle, each a kanji in ink.
         QVERIFY(InkPixels(2, QRect(3, 12, 17, 17)) > 20);
         QVERIFY(InkPixels(2, QRect(20, 12, 17, 17)) > 20);
