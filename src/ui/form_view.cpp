@@ -11,6 +11,7 @@
 #include "appearance.h"
 #include "glyph_text.h"
 #include "input.h"
+#include "names.h"
 #include "placement.h"
 #include "play/board_reading.h"
 #include "sync.h"
@@ -111,7 +112,7 @@ void FormView::Press(QPoint twips, MouseButton button, int shift) {
         // A right click notes the chosen kanji; the model sees only its MouseDown, as before.
         if (button == MouseButton::Right && target->name == Ctl::Picture1) {
             if (const std::optional<int> slot = play::ChosenSlot(form_)) {
-                aids_.ToggleNote(target->index, *slot);
+                ToggleNote(target->index, *slot);
             }
         }
     }
@@ -159,6 +160,12 @@ void FormView::MoveCursor(int index) {
     widgets_.cells[index]->setFocus(Qt::OtherFocusReason);
 }
 
+void FormView::ToggleNote(int cell, int slot) {
+    if (aids_.ToggleNote(cell, slot) && announcer_.Listening()) {
+        announcer_.Say(CellNameNow(cell, form_, aids_.Derive(), aids_.Player()));
+    }
+}
+
 void FormView::OpenHelp() {
     if (help_ == nullptr) {
         help_ = new HelpWindow(
@@ -204,7 +211,7 @@ void FormView::keyPressEvent(QKeyEvent* event) {
             const int cell = aids_.Player().cursor;
             const QPoint centre = centreOf(cell);
             if (form_.HitTest(centre.x(), centre.y()) == IdOf(Ctl::Picture1, cell)) {
-                aids_.ToggleNote(cell, action.target);
+                ToggleNote(cell, action.target);
             }
             return;
         }

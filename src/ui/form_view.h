@@ -82,6 +82,8 @@ private:
     int KeyCell() const;
     // Moves the aids' cursor, and the keyboard focus with it: the one way either moves.
     void MoveCursor(int index);
+    // Writes or rubs out a note, and tells a screen reader the cell's new name.
+    void ToggleNote(int cell, int slot);
     void OpenHelp();
     // The pause hides the board and holds the clock; the key or click that resumes does nothing
     // else.

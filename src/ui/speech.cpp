@@ -190,11 +190,18 @@ void Announcer::Delivered(ControlId id, Event event) {
         Say(std::exchange(held_, QString()));
         return;
     }
-    // A palette tile's click chooses its kanji, however it came: a click, a key, a test.
-    if (id.name != Ctl::Picture2 || event != Event::Click || !listening_()) {
+    const bool stepped = id.name == Ctl::Command3 || id.name == Ctl::Command4;
+    if ((id.name != Ctl::Picture2 && !stepped) || event != Event::Click || !listening_()) {
         return;
     }
     const Form1& form = game_.Form();
+    // ▲ and ▼ change the number box, which need not have the keyboard, and a screen reader
+    // says nothing of a box it is not in: the new number is told however the button was pressed.
+    if (stepped) {
+        Say(FromUtf8(form.Text1.Text()));
+        return;
+    }
+    // A palette tile's click chooses its kanji, however it came: a click, a key, a test.
     if (const std::optional<int> slot = play::ChosenSlot(form)) {
         Say(ChoiceSpeech(form.Picture2[kSelectionDisplay].Picture(),
                          aids::SlotProgress(form, *slot)));

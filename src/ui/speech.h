@@ -29,11 +29,12 @@ QString MissSpeech(MissCause cause, int misses);
 QString StatusSpeech(const Form1& form);
 
 // Tells a screen reader what each act did: a new board, a kanji chosen, a placement or a miss,
-// the end of a game, the pause. Orca 43 reads no name change it is sent by Qt 6.4 (the event
-// carries a reference where it wants the text), nor a label's text change, nor announcements
-// (Qt 6.8). It does read a notification inside a status bar the moment it is shown, with no role
-// name: so what is said is the name of such a notification, shown anew. Both are widgets of no
-// size, made only once a screen reader is listening; with none, nothing here does any work.
+// the end of a game, the pause, a problem number stepped. Orca 43 reads no name change it is sent
+// by Qt 6.4 (the event carries a reference where it wants the text), nor a label's text change, nor
+// announcements (Qt 6.8). It does read a notification inside a status bar the moment it is shown,
+// with no role name: so what is said is the name of such a notification, shown anew. Both are
+// widgets of no size, made only once a screen reader is listening; with none, nothing here does any
+// work.
 class Announcer final : public play::GameListener, public FormWatcher {
 public:
     // Listens to the game and watches its form; both, and `window`, must outlive this.
@@ -42,6 +43,8 @@ public:
     Announcer(const Announcer&) = delete;
     Announcer& operator=(const Announcer&) = delete;
 
+    // Whether a screen reader listens: what only it would hear need not be worked out otherwise.
+    bool Listening() const { return listening_(); }
     // Said once the event under way has been handled, after whatever else it says.
     void Say(const QString& text);
     // A test stands in for the screen reader: whether one listens, asked before any work (Qt's

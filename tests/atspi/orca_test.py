@@ -177,6 +177,18 @@ def main():
 
         empty = [i for i in range(81) if givens[i] == 0]
         first = empty[0]
+        # The keyboard starts on 1行1列, which the board gives, as it does 1行2列.
+        s.keys("Right")
+        s.expect(name(1, givens[1]) + " 初めから")
+        s.keys("Left")
+        s.expect(name(0, givens[0]) + " 初めから")
+        # A note on an empty cell is told as the cell's new name; noted again, it is rubbed out.
+        noted = empty[1]
+        digit = solution[noted]
+        s.keys(*move_to(noted), f"ctrl+{digit}")
+        s.expect(name(noted) + f" メモ {kanji[digit - 1]}")
+        s.keys(f"ctrl+{digit}")
+        s.expect(name(noted))
         slot = solution[first]
         left = sum(1 for i in empty if solution[i] == slot)
         s.keys(str(slot))

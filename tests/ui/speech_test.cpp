@@ -96,6 +96,40 @@ private Q_SLOTS:
         QCOMPARE(Take(), QStringList{QStringLiteral("時間 1秒 お手つき10回 終わりました")});
     }
 
+    // The problem number as ▲ and ▼ step it, by a click or by the arrows in the number box.
+    void steppedNumberIsTold() {
+        Click(view_->ButtonFor(Ctl::Command3));
+        QCOMPARE(Take(), QStringList{QStringLiteral("2")});
+        Click(view_->ButtonFor(Ctl::Command4));
+        Click(view_->ButtonFor(Ctl::Command4));  // no lower: told all the same
+        QCOMPARE(Take(), QStringList{QStringLiteral("1 1")});
+        QLineEdit* number = view_->TextBoxFor(Ctl::Text1);
+        number->setFocus();
+        QTest::keyClick(number, Qt::Key_Up);
+        QTest::keyClick(number, Qt::Key_Up);
+        QCOMPARE(Take(), QStringList{QStringLiteral("2 3")});
+        QTest::keyClick(number, Qt::Key_Down);
+        QCOMPARE(Take(), QStringList{QStringLiteral("2")});
+    }
+
+    // A note, by Ctrl with a digit or by the right button, is told as the cell's new name.
+    void notesAreTold() {
+        Click(view_->ButtonFor(Ctl::Command1));
+        Tick();
+        Take();
+        view_->Cell(2)->setFocus();
+        QTest::keyClick(view_->Cell(2), Qt::Key_6, Qt::ControlModifier);
+        QCOMPARE(Take(), QStringList{QStringLiteral("1行3列 空き メモ 藤")});
+        Key(Qt::Key_4);
+        Take();
+        RightClick(view_->Cell(2));
+        QCOMPARE(Take(), QStringList{QStringLiteral("1行3列 空き メモ 蘭（重複） 藤")});
+        // Nothing noted, nothing told: a given cell takes no notes.
+        view_->Cell(0)->setFocus();
+        QTest::keyClick(view_->Cell(0), Qt::Key_6, Qt::ControlModifier);
+        QCOMPARE(Take(), QStringList());
+    }
+
     void completionIsToldWithItsTime() {
         Click(view_->ButtonFor(Ctl::Command1));
         for (int s = 0; s < 124; ++s) {
@@ -127,6 +161,8 @@ private Q_SLOTS:
         ChooseSlot(0);
         Click(view_->Cell(2));
         Key(Qt::Key_T);
+        Click(view_->ButtonFor(Ctl::Command3));
+        RightClick(view_->Cell(3));
         QCOMPARE(Take(), QStringList());
         QCOMPARE(view_->findChildren<QWidget*>().size(), widgets);
     }
