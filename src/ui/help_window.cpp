@@ -191,9 +191,10 @@ HelpWindow::HelpWindow(const Form1& form, PictureCache& cache, const NoteLegend&
         const int row = static_cast<int>(samples_.size());
         auto* sample = new MarkSample(form_, cache_, legend_, tile, page);
         QLabel* words = MakeText(page);
+        // The words alone speak for the row: a name on the drawing would have them read twice
+        // in review, and words labelling the drawing are left out of reading, as a label for
+        // what is read in its stead.
         words->setText(QString::fromUtf8(tile.words));
-        words->setBuddy(sample);
-        sample->setAccessibleName(words->text());
         marks->addWidget(sample, row, 0);
         marks->addWidget(words, row, 1);
         samples_.push_back(sample);

@@ -1,4 +1,7 @@
 // The help window: opened by F1 over the game's kanji, its marks drawn as the board draws them.
+#include <QAccessible>
+#include <functional>
+
 #include "window_play.h"
 
 using namespace jikaban;
@@ -63,6 +66,37 @@ private Q_SLOTS:
         Key(Qt::Key_F1);
         QVERIFY(view_->Help() != nullptr && view_->Help()->internalWinId() != 0);
         QCOMPARE(native(), QStringList());
+    }
+
+    // Each mark's words are one accessible text, labelling nothing, and the drawn mark beside
+    // them has no name of its own: a screen reader reads the list, and reads each row once.
+    void eachMarkIsReadOnce() {
+        Key(Qt::Key_F1);
+        QVERIFY(view_->Help() != nullptr);
+        QList<QAccessibleInterface*> all;
+        const std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* at) {
+            all << at;
+            for (int i = 0; i < at->childCount(); ++i) {
+                walk(at->child(i));
+            }
+        };
+        walk(QAccessible::queryAccessibleInterface(const_cast<ui::HelpWindow*>(view_->Help())));
+        for (const ui::HelpMark& mark : ui::HelpMarks()) {
+            const QString words = QString::fromUtf8(mark.words);
+            QList<QAccessibleInterface*> said;
+            for (QAccessibleInterface* object : all) {
+                if (object->text(QAccessible::Name).contains(words)) {
+                    said << object;
+                }
+            }
+            QVERIFY2(said.size() == 1, mark.words);
+            QCOMPARE(said[0]->role(), QAccessible::StaticText);
+            QVERIFY2(said[0]->relations().isEmpty(), mark.words);
+        }
+        for (QWidget* sample : view_->Help()->MarkSamples()) {
+            QVERIFY(
+                QAccessible::queryAccessibleInterface(sample)->text(QAccessible::Name).isEmpty());
+        }
     }
 
     // Each mark in the help is drawn as the board draws it: the same tile with the same marks on
