@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -64,6 +65,14 @@ int main(int argc, char* argv[]) {
         std::printf("gio-at-first-frame=%s\n", !gioAtFirstFrame   ? "not drawn"
                                                : *gioAtFirstFrame ? "loaded"
                                                                   : "not loaded");
+        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+            // Qt 6.4's Wayland platform can destroy a frame callback twice, and abort, when a
+            // window goes while its event thread handles the compositor's answer to that frame
+            // (fixed in later Qt). A probe that quits moments after its first frame meets that
+            // often under load; what it probes is printed, so it leaves without tearing Qt down.
+            std::fflush(stdout);
+            std::_Exit(0);
+        }
         // Queued, as the settings may be followed before the event loop runs.
         QMetaObject::invokeMethod(&app, &QApplication::quit, Qt::QueuedConnection);
     };
