@@ -193,8 +193,10 @@ BENCHMARK(BM_WholeWindowRepaint)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::
 void BM_ResizeStep(benchmark::State& state) {
     Window w;
     const QSize designed = FormView::DesignSize();
-    int step = 0;
+    // The first step of a resize decodes the renditions the steps after it scale from.
+    int step = 1;
     int direction = 1;
+    w.ResizeStep(designed + QSize(4, 4));
     const jikaban::bench::AllocationCounter allocs;
     for (auto _ : state) {
         if (step + direction < 0 || step + direction > 40) {
