@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "alloc_count.h"
@@ -209,12 +210,25 @@ void BM_ResizeStep(benchmark::State& state) {
 }
 BENCHMARK(BM_ResizeStep)->Unit(benchmark::kMicrosecond);
 
-// Resident memory and heap in use, in MiB.
+// Resident memory, in MiB: all of it, and the part that is the process's own (RssAnon: its
+// heap and other private pages, not the libraries' code and data read from their files).
 double ResidentMiB() {
     long pages = 0;
     long resident = 0;
     std::ifstream("/proc/self/statm") >> pages >> resident;
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+double AnonymousResidentMiB() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "RssAnon:") {
+            double kib = 0;
+            status >> kib;
+            return kib / 1024;
+        }
+    }
+    return 0;
 }
 double HeapInUseMiB() {
     return static_cast<double>(mallinfo2().uordblks) / (1 << 20);
@@ -229,6 +243,7 @@ void BM_LargeWindowAndBack(benchmark::State& state) {
         const QSize designed = FormView::DesignSize();
         w.ResizeAndRest(designed);
         const double residentBefore = ResidentMiB();
+        const double anonymousBefore = AnonymousResidentMiB();
         const double heapBefore = HeapInUseMiB();
         for (int percent = 105; percent < 400; percent += 5) {
             w.ResizeStep(designed * percent / 100);
@@ -243,6 +258,7 @@ void BM_LargeWindowAndBack(benchmark::State& state) {
         state.counters["heap_before_MiB"] = heapBefore;
         state.counters["rss_after_MiB"] = ResidentMiB();
         state.counters["rss_growth_MiB"] = ResidentMiB() - residentBefore;
+        state.counters["anon_growth_MiB"] = AnonymousResidentMiB() - anonymousBefore;
         state.counters["heap_growth_MiB"] = HeapInUseMiB() - heapBefore;
     }
 }
