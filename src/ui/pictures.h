@@ -43,9 +43,9 @@ public:
     const QImage& Plain(PictureRef ref, double factor);
     const QImage& Ink(PictureRef ref, const QColor& ink, double factor);
 
-    // A resize by the window's edge asks for a new size at every step, and smoothing a
-    // rendition costs more than the rest of the step's repaint: until EndResize, pictures at a
-    // new size are scaled quickly, and each rendition is decoded once and kept.
+    // A resize by the window's edge asks for a new size at every step, and decoding and
+    // smoothing the renditions cost more than the rest of the step: until EndResize, pictures at
+    // a new size are scaled by the nearest pixel, and each rendition is decoded once and kept.
     void BeginResize();
     // The size rests. Returns whether pictures were scaled quickly at this size: they are let
     // go, to be drawn smoothly when next asked for.
