@@ -24,10 +24,12 @@ QRect BoardWidget::Place(const Geometry& geometry) {
     const auto inBoard = [&](ControlId id) {
         return geometry.Place(layout::ClientRect(id), false).translated(-board.topLeft());
     };
+    QRegion cells;
     for (int i = 0; i < kCellCount; ++i) {
         cellRects_[i] = inBoard(IdOf(Ctl::Picture1, i));
         const QRect overlay = geometry.Place(layout::Find(IdOf(Ctl::Picture3, i))->rect, true);
         overlayRects_[i] = overlay.translated(cellRects_[i].topLeft());
+        cells += cellRects_[i];
     }
     for (int i = 0; i < kCellCount; ++i) {
         QRect& shown = shown_[i];
@@ -50,15 +52,8 @@ QRect BoardWidget::Place(const Geometry& geometry) {
         barRects_[k] = inBoard(IdOf(Ctl::Picture5, k));
         barRects_[4 + k] = inBoard(IdOf(Ctl::Picture6, k));
     }
-    // Only the few cells a bar touches are taken from it: a region of all eighty-one, built a
-    // cell at a time, cost a resize step a million instructions.
     for (std::size_t k = 0; k < barRects_.size(); ++k) {
-        barShown_[k] = QRegion(barRects_[k]);
-        for (const QRect& cell : cellRects_) {
-            if (cell.intersects(barRects_[k])) {
-                barShown_[k] -= cell;
-            }
-        }
+        barShown_[k] = QRegion(barRects_[k]) - cells;
     }
     if (geometry.Scale() != scale_) {
         scale_ = geometry.Scale();
