@@ -3,14 +3,19 @@
 // window itself. Fonts are set up as the game sets them up.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+#include <unistd.h>
 #include <valgrind/callgrind.h>
 #include <QApplication>
 #include <QPixmap>
 #include <QStyleFactory>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "alloc_count.h"
@@ -44,6 +49,23 @@ struct Window {
         Settle();
     }
     static void Settle() { QApplication::processEvents(); }
+    // The timer that ends a run of resize steps with the pictures drawn smoothly once; none in a
+    // build that has no such pass.
+    QTimer* SizeSettling() const { return view->findChild<QTimer*>(QStringLiteral("sizeSettled")); }
+    // The window resized to `size` and drawn, as a step of a resize by its edge.
+    void ResizeStep(QSize size) const {
+        view->resize(size);
+        Settle();
+    }
+    // The same, and then the size rests: the smooth pass that follows is done at once.
+    void ResizeAndRest(QSize size) const {
+        ResizeStep(size);
+        if (QTimer* settling = SizeSettling()) {
+            settling->stop();
+            QMetaObject::invokeMethod(settling, "timeout");
+            Settle();
+        }
+    }
     // A press and release at a widget's centre, delivered to the window as the platform would.
     void Click(const QWidget* target) const {
         const QPoint at = target->mapTo(view.get(), target->rect().center());
@@ -70,6 +92,20 @@ long measuredEvents = 0;
 [[gnu::noinline]] void MeasuredTick(Window& w) {
     CALLGRIND_TOGGLE_COLLECT;
     w.form.Tick();
+    Window::Settle();
+    CALLGRIND_TOGGLE_COLLECT;
+    ++measuredEvents;
+}
+
+// One step of a resize by the window's edge: the window 4 px wider and taller (or narrower and
+// shorter on the way back) and repainted, with more steps to come, so the pass that smooths the
+// pictures once the size rests is held off, as the next step would.
+[[gnu::noinline]] void MeasuredResize(const Window& w, QSize size) {
+    CALLGRIND_TOGGLE_COLLECT;
+    w.view->resize(size);
+    if (QTimer* settling = w.SizeSettling()) {
+        settling->stop();
+    }
     Window::Settle();
     CALLGRIND_TOGGLE_COLLECT;
     ++measuredEvents;
@@ -152,6 +188,81 @@ void BM_WholeWindowRepaint(benchmark::State& state) {
     state.counters["pixels"] = static_cast<double>(w.view->width()) * w.view->height();
 }
 BENCHMARK(BM_WholeWindowRepaint)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
+
+// Resizing near 100 %: back and forth between the designed size and 160 px more each way, 4 px
+// per step, every step a new scale.
+void BM_ResizeStep(benchmark::State& state) {
+    Window w;
+    const QSize designed = FormView::DesignSize();
+    // The first step of a resize decodes the renditions the steps after it scale from.
+    int step = 1;
+    int direction = 1;
+    w.ResizeStep(designed + QSize(4, 4));
+    const jikaban::bench::AllocationCounter allocs;
+    for (auto _ : state) {
+        if (step + direction < 0 || step + direction > 40) {
+            direction = -direction;
+        }
+        step += direction;
+        MeasuredResize(w, designed + QSize(4 * step, 4 * step));
+    }
+    allocs.Report(state);
+}
+BENCHMARK(BM_ResizeStep)->Unit(benchmark::kMicrosecond);
+
+// Resident memory, in MiB: all of it, and the part that is the process's own (RssAnon: its
+// heap and other private pages, not the libraries' code and data read from their files).
+double ResidentMiB() {
+    long pages = 0;
+    long resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+double AnonymousResidentMiB() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "RssAnon:") {
+            double kib = 0;
+            status >> kib;
+            return kib / 1024;
+        }
+    }
+    return 0;
+}
+double HeapInUseMiB() {
+    return static_cast<double>(mallinfo2().uordblks) / (1 << 20);
+}
+
+// A visit to a large window: from 100 % to 400 % and back by the edge, 5 % a step, the size
+// resting at either end. What stays resident afterwards, against the window before it grew,
+// is memory a player never gets back while the game runs.
+void BM_LargeWindowAndBack(benchmark::State& state) {
+    for (auto _ : state) {
+        Window w;
+        const QSize designed = FormView::DesignSize();
+        w.ResizeAndRest(designed);
+        const double residentBefore = ResidentMiB();
+        const double anonymousBefore = AnonymousResidentMiB();
+        const double heapBefore = HeapInUseMiB();
+        for (int percent = 105; percent < 400; percent += 5) {
+            w.ResizeStep(designed * percent / 100);
+        }
+        w.ResizeAndRest(designed * 4);
+        state.counters["rss_400_MiB"] = ResidentMiB();
+        for (int percent = 395; percent > 100; percent -= 5) {
+            w.ResizeStep(designed * percent / 100);
+        }
+        w.ResizeAndRest(designed);
+        state.counters["rss_before_MiB"] = residentBefore;
+        state.counters["heap_before_MiB"] = heapBefore;
+        state.counters["rss_after_MiB"] = ResidentMiB();
+        state.counters["rss_growth_MiB"] = ResidentMiB() - residentBefore;
+        state.counters["anon_growth_MiB"] = AnonymousResidentMiB() - anonymousBefore;
+        state.counters["heap_growth_MiB"] = HeapInUseMiB() - heapBefore;
+    }
+}
+BENCHMARK(BM_LargeWindowAndBack)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The in-process part of start-up: every widget built and the whole window drawn once.
 void BM_BuildAndDraw(benchmark::State& state) {

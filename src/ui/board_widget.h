@@ -44,6 +44,9 @@ public:
     void PartChanged(ControlId id);
     // The notes' legend changed: every note is drawn again.
     void LegendChanged();
+    // The pictures at the current size were drawn again (smoothly, after a resize): the tiles
+    // made from them are out of date. The caller repaints.
+    void PicturesChanged() { tiles_.Clear(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -6,7 +6,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QResizeEvent>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "appearance.h"
 #include "glyph_text.h"
@@ -35,6 +39,7 @@ FormView::FormView(play::Game& game, QWidget* parent)
           [this](ControlId id, const QString& text) { TextEdited(id, text); })),
       // The game tells the aids of each event before the form settles, so they have followed it.
       repaint_(form_, *widgets_.board, [this] { presenter_.Show(widgets_); }),
+      sizeSettled_(this),
       focusRing_(new FocusRing(*this)),
       veil_(new PauseVeil(*this, [this] { Resume(); })),
       clock_(form_, this),
@@ -48,6 +53,15 @@ FormView::FormView(play::Game& game, QWidget* parent)
     for (QWidget* cell : widgets_.cells) {
         cell->installEventFilter(this);
     }
+    // A pause this long between two steps of a resize by the window's edge is the player
+    // stopping, not the window manager's next step.
+    sizeSettled_.setObjectName(QStringLiteral("sizeSettled"));
+    sizeSettled_.setSingleShot(true);
+    sizeSettled_.setInterval(150);
+    connect(&sizeSettled_, &QTimer::timeout, this, [this] {
+        sizeSettled_.stop();
+        SizeRested();
+    });
     clock_.Sync();
     since_.start();
     resize(DesignSize());
@@ -73,8 +87,28 @@ void FormView::Relayout() {
 void FormView::resizeEvent(QResizeEvent* /*event*/) {
     // The first show reports the size the constructor already laid out.
     if (size() != laidOut_) {
+        // A size set before the window shows is drawn smoothly from the first frame.
+        if (isVisible()) {
+            cache_.BeginResize();
+            sizeSettled_.start();
+        }
         Relayout();
     }
+}
+
+void FormView::SizeRested() {
+    if (cache_.EndResize()) {
+        widgets_.board->PicturesChanged();
+        repaint();
+    }
+    cache_.ReleaseRenditions();
+    // Fusion keeps the bevels of the buttons and boxes it drew, at every size they were drawn.
+    QPixmapCache::clear();
+#if defined(__GLIBC__)
+    // Large pictures free their pixels to the heap, which glibc keeps for the process; a window
+    // shrunk back from a large size would otherwise hold the memory it used at its largest.
+    malloc_trim(0);
+#endif
 }
 
 void FormView::paintEvent(QPaintEvent* /*event*/) {

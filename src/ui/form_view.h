@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 
 #include "aid_presenter.h"
@@ -73,6 +74,9 @@ protected:
 
 private:
     void Relayout();
+    // The size has rested after a resize: the pictures drawn smoothly at it, and memory held
+    // for other sizes let go.
+    void SizeRested();
     void ButtonClicked(ControlId id);
     void TextEdited(ControlId id, const QString& text);
     // Pointer press and release through the model, watching for a miss to flash.
@@ -99,7 +103,8 @@ private:
     ControlWidgets widgets_;
     Repaint repaint_;  // after the board it repaints
     Geometry geometry_;
-    QSize laidOut_;  // the size the controls were last placed for
+    QSize laidOut_;       // the size the controls were last placed for
+    QTimer sizeSettled_;  // runs from each resize step; the size rests when it times out
 
     HeldKeyFilter heldKeys_;
     FocusRing* focusRing_;

@@ -126,26 +126,19 @@ const QImage& PictureCache::Ink(PictureRef ref, const QColor& ink) {
 }
 
 const QImage& PictureCache::Plain(PictureRef ref, double factor) {
+    KeepOnly(factor);
     const QSize device = DeviceSize(DesignedSize(ref), factor);
     if (ref.IsNone() || device == DesignedSize(ref)) {
         return Plain(ref);
     }
-    KeepOnly(factor);
     auto it = sized_plain_.find(ref.Id());
     if (it == sized_plain_.end()) {
-        // Decoded here and let go once drawn to size: a rendition is needed again only when the
-        // window's scale changes.
-        const QString path = SourcePath(ref, device);
-        QImage source;
-        if (path == ResourcePath(ref)) {
-            source = Plain(ref);
-        } else {
-            const QResource resource(path);
-            source = QImage::fromData(resource.uncompressedData(), "PNG")
-                         .convertToFormat(QImage::Format_RGB32);
-        }
+        QImage source = Source(ref, SourcePath(ref, device));
         if (source.size() != device && !source.isNull()) {
-            source = source.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            const Qt::TransformationMode mode =
+                resizing_ ? Qt::FastTransformation : Qt::SmoothTransformation;
+            sized_quickly_ = sized_quickly_ || resizing_;
+            source = source.scaled(device, Qt::IgnoreAspectRatio, mode)
                          .convertToFormat(QImage::Format_RGB32);
         }
         it = sized_plain_.insert(ref.Id(), source);
@@ -154,16 +147,66 @@ const QImage& PictureCache::Plain(PictureRef ref, double factor) {
 }
 
 const QImage& PictureCache::Ink(PictureRef ref, const QColor& ink, double factor) {
+    KeepOnly(factor);
     if (ref.IsNone() || DeviceSize(DesignedSize(ref), factor) == DesignedSize(ref)) {
         return Ink(ref, ink);
     }
-    KeepOnly(factor);
     const quint64 key = (quint64{ref.Id()} << 32) | ink.rgb();
     auto it = sized_ink_.find(key);
     if (it == sized_ink_.end()) {
         it = sized_ink_.insert(key, Inked(Plain(ref, factor), ink));
     }
     return *it;
+}
+
+QImage PictureCache::Source(PictureRef ref, const QString& path) {
+    if (path == ResourcePath(ref)) {
+        return Plain(ref);
+    }
+    if (const auto kept = renditions_.constFind(path); kept != renditions_.cend()) {
+        return *kept;
+    }
+    const QResource resource(path);
+    QImage decoded =
+        QImage::fromData(resource.uncompressedData(), "PNG").convertToFormat(QImage::Format_RGB32);
+    // Outside a resize a rendition is needed again only when the window's scale changes.
+    if (resizing_) {
+        renditions_.insert(path, decoded);
+    }
+    return decoded;
+}
+
+void PictureCache::BeginResize() {
+    resizing_ = true;
+}
+
+bool PictureCache::EndResize() {
+    resizing_ = false;
+    const bool quickly = sized_quickly_;
+    if (quickly) {
+        sized_quickly_ = false;
+        sized_plain_.clear();
+        sized_ink_.clear();
+    }
+    return quickly;
+}
+
+void PictureCache::ReleaseRenditions() {
+    renditions_.clear();
+}
+
+qsizetype PictureCache::SizedBytes() const {
+    qsizetype bytes = 0;
+    for (const QImage& image : sized_plain_) {
+        bytes += image.sizeInBytes();
+    }
+    for (const QImage& image : sized_ink_) {
+        bytes += image.sizeInBytes();
+    }
+    for (const QImage& image : renditions_) {
+        bytes += image.sizeInBytes();
+    }
+    return bytes;
 }
 
 QImage PictureCache::Inked(const QImage& source, const QColor& ink) {
@@ -184,6 +227,7 @@ QImage PictureCache::Inked(const QImage& source, const QColor& ink) {
 void PictureCache::KeepOnly(double factor) {
     if (factor != sized_factor_) {
         sized_factor_ = factor;
+        sized_quickly_ = false;
         sized_plain_.clear();
         sized_ink_.clear();
     }

@@ -36,21 +36,40 @@ public:
     const QImage& Ink(PictureRef ref, const QColor& ink);
 
     // The same, factor times the designed size, in device pixels. Exactly at 1 the designed
-    // picture itself; otherwise drawn smoothly down from the nearest larger rendition, so no
-    // size enlarges a picture that has a finer one. Only the most recent factor's pictures are
-    // kept, so resizing the window does not pile them up.
+    // picture itself; otherwise drawn down from the nearest larger rendition, so no size
+    // enlarges a picture that has a finer one: smoothly, or while a resize is under way by the
+    // nearest pixel. Only the most recent factor's pictures are kept, so resizing the window
+    // does not pile them up.
     const QImage& Plain(PictureRef ref, double factor);
     const QImage& Ink(PictureRef ref, const QColor& ink, double factor);
+
+    // A resize by the window's edge asks for a new size at every step, and decoding and
+    // smoothing the renditions cost more than the rest of the step: until EndResize, pictures at
+    // a new size are scaled by the nearest pixel, and each rendition is decoded once and kept.
+    void BeginResize();
+    // The size rests. Returns whether pictures were scaled quickly at this size: they are let
+    // go, to be drawn smoothly when next asked for.
+    bool EndResize();
+    // Lets the kept renditions go, once the pictures at the resting size are drawn from them.
+    void ReleaseRenditions();
+    // Bytes of pixels held besides the designed pictures: pictures at other sizes and the
+    // renditions kept for them.
+    qsizetype SizedBytes() const;
 
 private:
     static QImage Inked(const QImage& source, const QColor& ink);
     void KeepOnly(double factor);
+    // A rendition decoded, or the designed picture.
+    QImage Source(PictureRef ref, const QString& path);
 
     QHash<quint8, QImage> plain_;
     QHash<quint64, QImage> ink_;
     double sized_factor_ = 1.0;
     QHash<quint8, QImage> sized_plain_;
     QHash<quint64, QImage> sized_ink_;
+    bool resizing_ = false;
+    bool sized_quickly_ = false;  // some picture at sized_factor_ is scaled by the nearest pixel
+    QHash<QString, QImage> renditions_;
 };
 
 }  // namespace jikaban::ui

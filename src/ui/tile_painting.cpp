@@ -84,12 +84,20 @@ void TileImages::Paint(QPainter& p, const QRect& area, const TileLook& look, dou
         if (bytes_ + bytes > kMostBytes) {
             Clear();
         }
-        QImage image(area.size() * whole, QImage::Format_RGB32);
-        image.setDevicePixelRatio(whole);
+        // Drawn in the scratch image and copied out: an image once painted into keeps its paint
+        // engine, a few kilobytes each, which only the scratch image need keep.
+        const QSize pixels = area.size() * whole;
+        if (scratch_.width() < pixels.width() || scratch_.height() < pixels.height() ||
+            scratch_.devicePixelRatio() != whole) {
+            scratch_ = QImage(pixels.expandedTo(scratch_.size()), QImage::Format_RGB32);
+            scratch_.setDevicePixelRatio(whole);
+        }
         {
-            QPainter ip(&image);
+            QPainter ip(&scratch_);
             PaintTile(ip, QRect(QPoint(0, 0), area.size()), look, scale, legend, pictures);
         }
+        QImage image = scratch_.copy(QRect(QPoint(0, 0), pixels));
+        image.setDevicePixelRatio(whole);
         bytes_ += bytes;
         found = images_.emplace(key, std::move(image)).first;
     }
@@ -99,6 +107,7 @@ void TileImages::Paint(QPainter& p, const QRect& area, const TileLook& look, dou
 void TileImages::Clear() {
     images_.clear();
     bytes_ = 0;
+    scratch_ = QImage();
 }
 
 }  // namespace jikaban::ui

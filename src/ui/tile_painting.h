@@ -56,6 +56,7 @@ private:
 
     std::unordered_map<Key, QImage, KeyHash> images_;
     std::size_t bytes_ = 0;
+    QImage scratch_;  // where new tiles are drawn
 };
 
 }  // namespace jikaban::ui

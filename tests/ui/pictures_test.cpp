@@ -1,10 +1,12 @@
 // The game's BMP decoder: the compiled-in pictures as Qt's own reader sees them, the two row
 // orders and row padding, and damaged files turned into null images; and the pictures drawn at
-// other sizes: which rendition each size comes from, and kanji as sharp at 200 % as at 100 %.
+// other sizes: which rendition each size comes from, kanji as sharp at 200 % as at 100 %, and
+// what a resize by the window's edge leaves drawn and kept once the size rests.
 #include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 #include <QResource>
+#include <QTimer>
 #include <QtTest>
 #include <cstdint>
 #include <memory>
@@ -306,6 +308,131 @@ private Q_SLOTS:
         QVERIFY2(designed > 0.05, qPrintable(QString::number(designed)));
         QVERIFY2(doubled > designed * 0.35 && doubled < designed * 0.65,
                  qPrintable(QStringLiteral("%1 at 100 %, %2 at 200 %").arg(designed).arg(doubled)));
+    }
+
+    // While the size changes, pictures are scaled quickly; once it rests they are Qt's smooth
+    // scaling of the rendition, as if no resize had been.
+    void restedPicturesAreTheSmoothOnes_data() {
+        QTest::addColumn<PictureRef>("ref");
+        QTest::addColumn<double>("factor");
+        QTest::newRow("kanji 137 %") << PictureRef::Glyph(0, 5) << 1.37;
+        QTest::newRow("kanji 175 %") << PictureRef::Glyph(1, 3) << 1.75;
+        QTest::newRow("kanji 260 %") << PictureRef::Glyph(1, 8) << 2.6;
+        QTest::newRow("picture 137 %") << PictureRef::Decoration() << 1.37;
+    }
+
+    void restedPicturesAreTheSmoothOnes() {
+        QFETCH(PictureRef, ref);
+        QFETCH(double, factor);
+        const QSize designed = ref.IsDecoration() ? QSize(135, 192) : QSize(40, 40);
+        const QSize device = ui::DeviceSize(designed, factor);
+        const QImage smooth =
+            QImage::fromData(QResource(ui::SourcePath(ref, device)).uncompressedData(), "PNG")
+                .convertToFormat(QImage::Format_RGB32)
+                .scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_RGB32);
+        ui::PictureCache cache;
+        cache.BeginResize();
+        const QImage quick = cache.Plain(ref, factor);
+        QCOMPARE(quick.size(), device);
+        QVERIFY(cache.EndResize());
+        QCOMPARE(cache.Plain(ref, factor), smooth);
+    }
+
+    // Pictures of a size no longer shown, and the renditions they were drawn from, are let go
+    // once the size rests: a visit to 400 % leaves nothing of it behind.
+    void restingLetsOtherSizesGo_data() {
+        QTest::addColumn<bool>("byEdge");
+        QTest::addColumn<double>("restsAt");
+        QTest::newRow("scale set, back at 100 %") << false << 1.0;
+        QTest::newRow("by the edge, back at 100 %") << true << 1.0;
+        QTest::newRow("by the edge, back at 200 %") << true << 2.0;
+    }
+
+    void restingLetsOtherSizesGo() {
+        QFETCH(bool, byEdge);
+        QFETCH(double, restsAt);
+        ui::PictureCache cache;
+        const QColor ink(255, 255, 255);
+        const auto show = [&](double factor) {
+            for (int slot = 0; slot < 9; ++slot) {
+                cache.Ink(PictureRef::Glyph(0, slot), ink, factor);
+                cache.Plain(PictureRef::Glyph(1, slot), factor);
+            }
+            cache.Plain(PictureRef::Decoration(), factor);
+        };
+        if (byEdge) {
+            cache.BeginResize();
+        }
+        for (const double factor : {1.5, 2.5, 4.0, 3.0, restsAt}) {
+            show(factor);
+        }
+        if (byEdge) {
+            cache.EndResize();
+            show(restsAt);
+            cache.ReleaseRenditions();
+        }
+        // What is left is the resting size's pictures: none at 100 %, where the designed ones are
+        // shown; else each kanji plain, the inked ones also inked, and the decorative picture.
+        const qsizetype glyph = ui::DeviceSize({40, 40}, restsAt).width() *
+                                ui::DeviceSize({40, 40}, restsAt).height() * 4;
+        const QSize picture = ui::DeviceSize({135, 192}, restsAt);
+        const qsizetype shown =
+            restsAt == 1.0 ? 0 : 27 * glyph + qsizetype{picture.width()} * picture.height() * 4;
+        QCOMPARE(cache.SizedBytes(), shown);
+    }
+
+    // The window resized by its edge, step by step, then resting: the same pixels as a window
+    // given that size before it first showed, at the designed size too.
+    void windowResizedByTheEdgeRestsAsDrawnAtItsSize_data() {
+        QTest::addColumn<int>("percent");
+        QTest::newRow("back to 100 %") << 100;
+        QTest::newRow("137 %") << 137;
+        QTest::newRow("200 %") << 200;
+    }
+
+    void windowResizedByTheEdgeRestsAsDrawnAtItsSize() {
+        QFETCH(int, percent);
+        const QSize size = ui::FormView::DesignSize() * percent / 100;
+        const auto open = [](Form1& form, play::Game& game) {
+            auto view = std::make_unique<ui::FormView>(game);
+            form.RaiseLoad();
+            return view;
+        };
+        Form1 atSizeForm;
+        play::Game atSizeGame(atSizeForm);
+        const std::unique_ptr<ui::FormView> atSize = open(atSizeForm, atSizeGame);
+        atSize->resize(size);
+        atSize->show();
+        QVERIFY(QTest::qWaitForWindowExposed(atSize.get()));
+
+        Form1 form;
+        play::Game game(form);
+        const std::unique_ptr<ui::FormView> view = open(form, game);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        // Up past the size and back to it, a step at a time, each step drawn.
+        const QSize design = ui::FormView::DesignSize();
+        for (int step = 0; step <= 40; step += 4) {
+            view->resize(design * (percent + 20) / 100 - QSize(step, step));
+            QApplication::processEvents();
+        }
+        view->resize(size);
+        QApplication::processEvents();
+        auto* rest = view->findChild<QTimer*>(QStringLiteral("sizeSettled"));
+        QVERIFY(rest != nullptr);
+        QVERIFY(rest->isActive());
+        QMetaObject::invokeMethod(rest, "timeout");
+        QApplication::processEvents();
+        QCOMPARE(view->Scale(), atSize->Scale());
+        // The board, and every picture box off it (the palette, the chosen kanji, the picture).
+        QCOMPARE(view->Board().grab().toImage(), atSize->Board().grab().toImage());
+        const auto boxes = view->findChildren<ui::PictureBoxWidget*>();
+        const auto atSizeBoxes = atSize->findChildren<ui::PictureBoxWidget*>();
+        QCOMPARE(boxes.size(), atSizeBoxes.size());
+        for (qsizetype i = 0; i < boxes.size(); ++i) {
+            QCOMPARE(boxes[i]->grab().toImage(), atSizeBoxes[i]->grab().toImage());
+        }
     }
 };
 
