@@ -109,6 +109,9 @@ std::vector<TextLine> DesignLines(const QString& text, const layout::ControlDesi
 void LabelWidget::paintEvent(QPaintEvent* /*event*/) {
     QPainter p(this);
     p.fillRect(rect(), ToQColor(label_.BackColor()));
+    if (lines_.empty()) {
+        return;  // an empty caption would not even need its font loaded
+    }
     p.setPen(ToQColor(label_.ForeColor()));
     p.setFont(font());
     const int align =

@@ -81,7 +81,6 @@ constexpr LaidOutLine k12Lines[] = {
 constexpr LaidOutCaption kCaptions[] = {
     {Ctl::Label1, 1560, u"第　　　　問", k0Lines, 82, 18.484375, 23, true},
     {Ctl::Label2, 2295, u"使用する漢字", k1Lines, 100, 13.203125, 17, true},
-    {Ctl::Label3, 3495, u"", {}, 100, 0, 0, false},
     {Ctl::Label4, 2160, u"お手つき回数　　　　回", k3Lines, 89, 13.203125, 17, true},
     {Ctl::Label5, 1455, u"　選択した漢字", k4Lines, 96, 13.203125, 17, true},
     {Ctl::Label6, 9735, u"　字花盤　（ＨＰ公開版　全２問）              　　　　　　　　　　　　ルール　　９Ｘ９のワクに９個の漢字が縦９列・横９列のおよび太線で囲まれた３Ｘ３の各ブロックに重複しないように１文字ずつ入ります。", k5Lines, 100, 16.71875, 21, true},

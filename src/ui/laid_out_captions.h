@@ -25,8 +25,8 @@ struct LaidOutLine {
     double natural = 0;
 };
 
-// A caption as a label shows it when the window opens: broken at the designed size in the room
-// the label is given, and placed glyph by glyph in the font fitted to that room.
+// A caption, not empty, as a label shows it when the window opens: broken at the designed size in
+// the room the label is given, and placed glyph by glyph in the font fitted to that room.
 struct LaidOutCaption {
     Ctl label;
     int room = 0;  // twips

@@ -116,7 +116,9 @@ private Q_SLOTS:
             }
             const ui::LabelWidget& label = *view.LabelFor(d.id.name);
             const QString name = QStringLiteral("label %1").arg(int(d.id.name));
-            QVERIFY2(label.LaidOutAhead() == designed, qPrintable(name));
+            // An empty caption has nothing to measure, ahead of time or not.
+            QVERIFY2(label.LaidOutAhead() == (designed && !label.text().isEmpty()),
+                     qPrintable(name));
             const std::vector<ui::TextLine> broken = ui::DesignLines(label.text(), d, label.Room());
             QVERIFY2(
                 std::equal(broken.begin(), broken.end(), label.Lines().begin(), label.Lines().end(),

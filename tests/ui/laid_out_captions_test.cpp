@@ -158,7 +158,8 @@ class LaidOutCaptionsTest : public testing::GameWindowTest {
 
     void Note(ui::FormView& view) {
         for (const layout::ControlDesign& d : layout::Controls()) {
-            if (ui::IsLabel(d.id.name)) {
+            // An empty caption has nothing to measure.
+            if (ui::IsLabel(d.id.name) && !view.LabelFor(d.id.name)->text().isEmpty()) {
                 const ui::LabelWidget* label = view.LabelFor(d.id.name);
                 Caption& c = shown_[{int(d.id.name), label->Room(), label->text()}];
                 c = {};
@@ -197,7 +198,7 @@ private Q_SLOTS:
         }
         // And the window takes each caption's lines from it.
         for (const layout::ControlDesign& d : layout::Controls()) {
-            if (ui::IsLabel(d.id.name)) {
+            if (ui::IsLabel(d.id.name) && !view_->LabelFor(d.id.name)->text().isEmpty()) {
                 QVERIFY2(view_->LabelFor(d.id.name)->LaidOutAhead(),
                          qPrintable(QString::number(int(d.id.name))));
             }
