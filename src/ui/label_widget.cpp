@@ -52,7 +52,8 @@ void LabelWidget::BreakCaption() {
     brokenRoom_ = room_;
     // The captions the window opens with were broken ahead of time in the designed face: taken
     // on trust until FitFont has seen the face the font is drawn in.
-    laidOut_ = inLaidOutFace_ != false ? FindLaidOut(design_.id.name, room_, text()) : nullptr;
+    laidOut_ =
+        inLaidOutFace_.value_or(true) ? FindLaidOut(design_.id.name, room_, text()) : nullptr;
     if (laidOut_ != nullptr) {
         lines_ = LinesOf(*laidOut_);
         return;
