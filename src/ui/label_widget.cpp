@@ -50,21 +50,35 @@ void LabelWidget::BreakCaption() {
     }
     brokenText_ = text();
     brokenRoom_ = room_;
-    const QFont design = DesignFont(design_.font, 1.0);
-    const double room = room_ / double(layout::kTwipsPerPixel);
-    if (design_.wrap != layout::Wrap::None) {
-        const LineFill fill =
-            design_.wrap == layout::Wrap::Even ? LineFill::Even : LineFill::Greedy;
-        lines_ = BreakLines(text(), design, room, fill);
-    } else if (text().isEmpty()) {
-        lines_.clear();
-    } else {
-        lines_ = {TextLine{text(), QFontMetricsF(design).horizontalAdvance(text())}};
+    // The captions the window opens with were broken ahead of time in the designed face: taken
+    // on trust until FitFont has seen the face the font is drawn in.
+    laidOut_ =
+        inLaidOutFace_.value_or(true) ? FindLaidOut(design_.id.name, room_, text()) : nullptr;
+    if (laidOut_ != nullptr) {
+        lines_ = LinesOf(*laidOut_);
+        return;
     }
+    lines_ = DesignLines(text(), design_, room_);
 }
 
 void LabelWidget::FitFont() {
     BreakCaption();
+    QFont f = FittedFont();
+    if (laidOut_ != nullptr && !inLaidOutFace_) {
+        // Another face, or the same one measured by another Qt, gives other widths: then the
+        // caption is broken here after all.
+        inLaidOutFace_ = FaceIdentity(f) == QStringView(LaidOutFace());
+        if (!*inLaidOutFace_) {
+            brokenRoom_ = -1;
+            BreakCaption();
+            f = FittedFont();
+        }
+    }
+    setFont(f);
+    fitted_ = true;
+}
+
+QFont LabelWidget::FittedFont() const {
     QFont f = DesignFont(design_.font, scale_);
     // At the designed size the lines were measured in this very font.
     double natural = 0;
@@ -77,21 +91,44 @@ void LabelWidget::FitFont() {
     if (natural > room) {
         f.setStretch(std::max(50, static_cast<int>(std::floor(100.0 * room / natural))));
     }
-    setFont(f);
-    fitted_ = true;
+    return f;
+}
+
+std::vector<TextLine> DesignLines(const QString& text, const layout::ControlDesign& design,
+                                  int room) {
+    const QFont font = DesignFont(design.font, 1.0);
+    if (design.wrap != layout::Wrap::None) {
+        const LineFill fill = design.wrap == layout::Wrap::Even ? LineFill::Even : LineFill::Greedy;
+        return BreakLines(text, font, room / double(layout::kTwipsPerPixel), fill);
+    }
+    if (text.isEmpty()) {
+        return {};
+    }
+    return {TextLine{text, QFontMetricsF(font).horizontalAdvance(text)}};
 }
 
 void LabelWidget::paintEvent(QPaintEvent* /*event*/) {
     QPainter p(this);
     p.fillRect(rect(), ToQColor(label_.BackColor()));
+    if (lines_.empty()) {
+        return;  // an empty caption would not even need its font loaded
+    }
     p.setPen(ToQColor(label_.ForeColor()));
     p.setFont(font());
     const int align =
         (design_.align == layout::Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop;
     const double step = QFontMetricsF(font()).lineSpacing();
     double top = 0;
-    for (const TextLine& line : lines_) {
-        p.drawText(QRectF(0, top, width(), step), align | Qt::TextSingleLine, line.text);
+    // Placed ahead of time in this very font: no shaping.
+    const bool placed = laidOut_ != nullptr && laidOut_->placed && inLaidOutFace_ == true &&
+                        scale_ == 1.0 && Stretch() == laidOut_->stretch;
+    for (std::size_t k = 0; k < lines_.size(); ++k) {
+        const QRectF box(0, top, width(), step);
+        if (placed) {
+            DrawLaidOut(p, *laidOut_, laidOut_->lines[k], box, Qt::Alignment(align));
+        } else {
+            p.drawText(box, align | Qt::TextSingleLine, lines_[k].text);
+        }
         top += step;
     }
 }

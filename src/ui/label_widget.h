@@ -2,8 +2,10 @@
 #pragma once
 
 #include <QLabel>
+#include <optional>
 #include <vector>
 
+#include "laid_out_captions.h"
 #include "line_breaking.h"
 #include "window/controls.h"
 #include "window/layout.h"
@@ -31,12 +33,18 @@ public:
     int Stretch() const { return font().stretch() == 0 ? 100 : font().stretch(); }
     // The caption's lines as drawn.
     const std::vector<TextLine>& Lines() const { return lines_; }
+    // The width, in twips, the caption is broken or condensed in.
+    int Room() const { return room_; }
+    // Whether the lines are those laid out ahead of time (laid_out_captions.h), the face they
+    // were laid out in being the one found.
+    bool LaidOutAhead() const { return laidOut_ != nullptr; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void FitFont();
+    QFont FittedFont() const;
     void BreakCaption();
 
     const Label& label_;
@@ -47,6 +55,14 @@ private:
     std::vector<TextLine> lines_;  // at the designed size
     QString brokenText_;           // the text lines_ were made from
     int brokenRoom_ = -1;
+    // Lines laid out ahead of time are taken until the fitted font shows its face, once.
+    const LaidOutCaption* laidOut_ = nullptr;
+    std::optional<bool> inLaidOutFace_;
 };
+
+// A caption's lines at the designed size, measured and broken as the label's design says: in
+// lines no wider than `room` twips where it wraps, otherwise on one line however wide.
+std::vector<TextLine> DesignLines(const QString& text, const layout::ControlDesign& design,
+                                  int room);
 
 }  // namespace jikaban::ui

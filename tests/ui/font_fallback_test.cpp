@@ -9,10 +9,13 @@
 #include <QtTest>
 
 #include "game_fixture.h"
+#include "play/game.h"
 #include "shown_text.h"
 #include "ui/appearance.h"
+#include "ui/control_widgets.h"
 #include "ui/desktop/font_setup.h"
 #include "ui/form_view.h"
+#include "ui/label_widget.h"
 #include "window/layout.h"
 
 using namespace jikaban;
@@ -93,6 +96,36 @@ private Q_SLOTS:
             }
             QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not in ") + expected_ +
                                                    QStringLiteral(": ") + missing));
+        }
+    }
+
+    // The captions the window opens with were broken ahead of time in the designed face; in any
+    // other face each label breaks and measures its caption itself, as with no such table.
+    void breaksTheCaptionsInTheFaceFound() {
+        if (expected_.isEmpty()) {
+            QSKIP("no Japanese face in this configuration: nothing to draw the texts in");
+        }
+        Form1 form;
+        play::Game game(form);
+        ui::FormView view(game);
+        form.RaiseLoad();
+        const bool designed = expected_ == QLatin1String(ui::kSubstituteFamily);
+        for (const layout::ControlDesign& d : layout::Controls()) {
+            if (!ui::IsLabel(d.id.name)) {
+                continue;
+            }
+            const ui::LabelWidget& label = *view.LabelFor(d.id.name);
+            const QString name = QStringLiteral("label %1").arg(int(d.id.name));
+            // An empty caption has nothing to measure, ahead of time or not.
+            QVERIFY2(label.LaidOutAhead() == (designed && !label.text().isEmpty()),
+                     qPrintable(name));
+            const std::vector<ui::TextLine> broken = ui::DesignLines(label.text(), d, label.Room());
+            QVERIFY2(
+                std::equal(broken.begin(), broken.end(), label.Lines().begin(), label.Lines().end(),
+                           [](const ui::TextLine& a, const ui::TextLine& b) {
+                               return a.text == b.text && a.width == b.width;
+                           }),
+                qPrintable(name));
         }
     }
 };

@@ -1,5 +1,7 @@
 // The window as drawn: designed geometry at any size, fonts and texts, tile ink, rings, the
 // miss flash, the wave, the pointer's shapes and device pixels.
+#include <QCryptographicHash>
+#include <QDir>
 #include <map>
 
 #include "window_play.h"
@@ -151,6 +153,41 @@ private Q_SLOTS:
         QVERIFY(view_->LabelFor(Ctl::Label10)->text().contains(QStringLiteral("ギャラリー")));
         QVERIFY(view_->LabelFor(Ctl::Label11)->text().contains(QStringLiteral("example.invalid")));
         QVERIFY(view_->LabelFor(Ctl::Label13)->text().endsWith(QStringLiteral("作成")));
+    }
+
+    // The whole window as it first shows, pixel for pixel, against a picture of it taken when
+    // every caption was still measured, broken and shaped as the window opened: the captions laid
+    // out ahead of time must draw the very same pixels, and a caption moved by a pixel, a glyph
+    // drawn from another face or another size changes the picture. At a scale no caption was laid
+    // out for ahead of time, the window is pinned too. A changed picture is left in the temporary
+    // folder for a look.
+    void theWindowDrawsAsRecorded_data() {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<QByteArray>("sha1");
+        QTest::newRow("100%") << 1.0
+                              << QByteArrayLiteral("cd9c294dedb04c05255ac9f33d22c6feeb770e68");
+        QTest::newRow("150%") << 1.5
+                              << QByteArrayLiteral("7464ded81e727f8f1146cecb550b54683a20e78c");
+    }
+
+    void theWindowDrawsAsRecorded() {
+        QFETCH(double, scale);
+        QFETCH(QByteArray, sha1);
+        view_->resize(ui::FormView::DesignSize() * scale);
+        const QImage shot = view_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        for (int y = 0; y < shot.height(); ++y) {
+            hash.addData(QByteArrayView(reinterpret_cast<const char*>(shot.constScanLine(y)),
+                                        shot.width() * 4));
+        }
+        const QByteArray got = hash.result().toHex();
+        if (got != sha1) {
+            const QString file = QDir::temp().filePath(
+                QStringLiteral("jikaban-window-%1.png").arg(qRound(scale * 100)));
+            shot.save(file);
+            QFAIL(qPrintable(QStringLiteral("the window draws otherwise (sha1 %1), kept in %2")
+                                 .arg(QString::fromLatin1(got), file)));
+        }
     }
 
     void captionsAroundTextBoxesReadOnOneLine_data() { geometry_data(); }
