@@ -16,6 +16,7 @@
 #include "ui/desktop/font_setup.h"
 #include "ui/form_view.h"
 #include "ui/label_widget.h"
+#include "ui/laid_out_captions.h"
 #include "window/layout.h"
 
 using namespace jikaban;
@@ -109,7 +110,12 @@ private Q_SLOTS:
         play::Game game(form);
         ui::FormView view(game);
         form.RaiseLoad();
-        const bool designed = expected_ == QLatin1String(ui::kSubstituteFamily);
+        // The designed face as the table has it: another version of it, or another Qt, breaks
+        // its captions itself too.
+        const bool designed =
+            expected_ == QLatin1String(ui::kSubstituteFamily) &&
+            ui::FaceIdentity(ui::DesignFont(layout::Font{1125, false, false}, 1.0)) ==
+                QStringView(ui::LaidOutFace());
         for (const layout::ControlDesign& d : layout::Controls()) {
             if (!ui::IsLabel(d.id.name)) {
                 continue;

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <map>
 
+#include "ui/appearance.h"
+#include "ui/laid_out_captions.h"
 #include "window_play.h"
 
 using namespace jikaban;
@@ -173,6 +175,14 @@ private Q_SLOTS:
     void theWindowDrawsAsRecorded() {
         QFETCH(double, scale);
         QFETCH(QByteArray, sha1);
+        // The pictures were taken with the face and the Qt the captions were laid out in; another
+        // version of either draws its own pixels.
+        const QString face =
+            ui::FaceIdentity(ui::DesignFont(layout::Font{1125, false, false}, 1.0));
+        if (face != QStringView(ui::LaidOutFace())) {
+            QSKIP(qPrintable(QStringLiteral("recorded in %1, this machine has %2")
+                                 .arg(QStringView(ui::LaidOutFace()).toString(), face)));
+        }
         view_->resize(ui::FormView::DesignSize() * scale);
         const QImage shot = view_->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCryptographicHash hash(QCryptographicHash::Sha1);

@@ -181,8 +181,13 @@ private Q_SLOTS:
             ui::FaceIdentity(ui::DesignFont(layout::Font{1125, false, false}, 1.0));
         QVERIFY2(face.startsWith(QStringLiteral("IPAPGothic "), Qt::CaseInsensitive),
                  qPrintable(face));
-        bool same =
-            face == QStringView(ui::LaidOutFace()) && ui::LaidOutCaptions().size() == shown_.size();
+        // Another version of the face or of Qt: the window breaks its captions itself there
+        // (font_fallback_test), and the table, made where it was made, is not this machine's.
+        if (face != QStringView(ui::LaidOutFace())) {
+            QSKIP(qPrintable(QStringLiteral("the table was laid out in %1, this machine has %2")
+                                 .arg(QStringView(ui::LaidOutFace()).toString(), face)));
+        }
+        bool same = ui::LaidOutCaptions().size() == shown_.size();
         for (const auto& [key, caption] : shown_) {
             const auto& [label, room, text] = key;
             const ui::LaidOutCaption* c = ui::FindLaidOut(Ctl(label), room, text);
