@@ -184,6 +184,11 @@ private Q_SLOTS:
                                  .arg(QStringView(ui::LaidOutFace()).toString(), face)));
         }
         view_->resize(ui::FormView::DesignSize() * scale);
+        // The window as it rests at that size, its pictures drawn smoothly.
+        if (QTimer& settled = TimerNamed("sizeSettled"); settled.isActive()) {
+            Fire(settled);
+        }
+        QApplication::processEvents();
         const QImage shot = view_->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCryptographicHash hash(QCryptographicHash::Sha1);
         for (int y = 0; y < shot.height(); ++y) {
