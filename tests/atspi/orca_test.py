@@ -162,6 +162,11 @@ def main():
         proc = s.start([game])
         s.expect("問題番号 text")  # the number box holds the keyboard, 1 in it
 
+        # Up and Down in the box step the number as ▲ and ▼ do, and the new number is said.
+        s.keys("Up")
+        s.expect("2")
+        s.keys("Down")
+        s.expect("1")
         s.keys("Return")
         s.expect("問題1を始めます。お手つきは１０回までです。")
         cursor = 0
