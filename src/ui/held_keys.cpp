@@ -20,22 +20,18 @@ constexpr std::uint64_t kRepeatPairMs = 1;
 // bridge took and sent on. Two such events are no closer in time for it.
 constexpr std::uint64_t kNoTime = 0;
 
-// The key itself where the platform names it, so that Shift or Ctrl pressed during a hold does
-// not make it another key; else Qt's key code.
 HeldKeys::Key PhysicalKey(const QKeyEvent& event) {
-    if (event.nativeScanCode() != 0) {
-        return event.nativeScanCode();
-    }
-    return (HeldKeys::Key{1} << 32) | static_cast<std::uint32_t>(event.key());
+    return {event.nativeScanCode(), event.key()};
 }
 
 }  // namespace
 
 bool HeldKeys::Press(Key key, std::uint64_t time, bool markedRepeat) {
     const std::optional<Lift> lift = std::exchange(lastLift_, std::nullopt);
-    const bool undone = lift && lift->key == key && lift->time != kNoTime && time != kNoTime &&
+    const bool undone = lift && lift->key.Same(key) && lift->time != kNoTime && time != kNoTime &&
                         time >= lift->time && time - lift->time <= kRepeatPairMs;
-    const bool held = std::find(down_.begin(), down_.end(), key) != down_.end();
+    const bool held =
+        std::any_of(down_.begin(), down_.end(), [&](const Key& down) { return down.Same(key); });
     if (!held) {
         down_.push_back(key);
     }
@@ -43,7 +39,7 @@ bool HeldKeys::Press(Key key, std::uint64_t time, bool markedRepeat) {
 }
 
 void HeldKeys::Release(Key key, std::uint64_t time) {
-    std::erase(down_, key);
+    std::erase_if(down_, [&](const Key& down) { return down.Same(key); });
     lastLift_ = Lift{key, time};
 }
 

@@ -19,8 +19,20 @@ namespace jikaban::ui {
 // (`RepeatHeldKeysAsPresses`), which need no time to be told from a key pressed again.
 class HeldKeys {
 public:
-    // Keys as the platform numbers them, and times in milliseconds as its events carry them.
-    using Key = std::uint64_t;
+    // A key as the platform numbers it (its scan code, 0 where the event has none) and as Qt
+    // names it; times are in milliseconds as the platform's events carry them.
+    struct Key {
+        std::uint32_t scanCode = 0;
+        int code = 0;
+        // The scan code tells the key itself, so that Shift or Ctrl pressed during a hold does not
+        // make it another key. An input method that sends a key on as an event of its own makes
+        // it with no scan code, so that half of a press and release, or of a hold, is matched by
+        // Qt's code instead.
+        bool Same(const Key& other) const {
+            return scanCode != 0 && other.scanCode != 0 ? scanCode == other.scanCode
+                                                        : code == other.code;
+        }
+    };
 
     // True when this press starts a hold: the player pressed the key, the server did not repeat it.
     // A press the platform marks as a repeat never starts one.

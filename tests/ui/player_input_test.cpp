@@ -417,7 +417,8 @@ private Q_SLOTS:
     }
 
     // The tracking itself: each step is a press (P) or release (R) of key a or b at a time in
-    // milliseconds, `*` marking what Qt marked as a repeat; which presses start a hold.
+    // milliseconds, `*` marking what Qt marked as a repeat; which presses start a hold. A capital
+    // is the same key in an event an input method made itself, with no scan code.
     void heldKeysStartAHoldOnlyOnAPress_data() {
         QTest::addColumn<QString>("steps");
         QTest::addColumn<QString>("first");
@@ -446,6 +447,14 @@ private Q_SLOTS:
                                                         << "11";
         QTest::newRow("held, no times") << "Pa0 Pa0 Pa0 Ra0 Pa0"
                                         << "1001";
+        // fcitx5 sends some keys on as events of its own: a hold it began, or a press whose
+        // release came with its scan code, is still one key.
+        QTest::newRow("held, its first press made by an input method") << "PA0 Pa0 Pa0 Ra0 Pa0"
+                                                                       << "1001";
+        QTest::newRow("made by an input method, released with a scan code") << "PA0 Ra0 PA0 Ra0 Pa0"
+                                                                            << "111";
+        QTest::newRow("made by an input method, another key held") << "Pb0 PA0 RA0 PA0"
+                                                                   << "111";
     }
 
     void heldKeysStartAHoldOnlyOnAPress() {
@@ -454,7 +463,8 @@ private Q_SLOTS:
         ui::HeldKeys keys;
         QString seen;
         for (const QString& step : steps.split(QLatin1Char(' '))) {
-            const ui::HeldKeys::Key key = step[1].unicode();
+            const ui::HeldKeys::Key key{step[1].isLower() ? step[1].unicode() : 0u,
+                                        step[1].toLower().unicode()};
             const bool marked = step.endsWith(QLatin1Char('*'));
             const std::uint64_t time =
                 step.mid(2, step.size() - 2 - (marked ? 1 : 0)).toULongLong();
