@@ -118,7 +118,9 @@ void LabelWidget::paintEvent(QPaintEvent* /*event*/) {
 }
 
 const CaptionPicture* LabelWidget::Pictured() const {
-    if (scale_ != 1.0 || devicePixelRatioF() != 1.0) {
+    // At the designed size, in the face the captions were laid out in: a weight or slant drawn
+    // from a face of its own elsewhere is not the one pictured.
+    if (scale_ != 1.0 || devicePixelRatioF() != 1.0 || inLaidOutFace_ != true) {
         return nullptr;
     }
     const CaptionPicture* picture =
