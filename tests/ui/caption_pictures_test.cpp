@@ -10,6 +10,7 @@
 #include "ui/caption_pictures.h"
 #include "ui/control_widgets.h"
 #include "ui/label_widget.h"
+#include "ui/laid_out_captions.h"
 #include "window/layout.h"
 
 using namespace jikaban;
@@ -98,7 +99,17 @@ class CaptionPicturesTest : public testing::GameWindowTest {
 
 private Q_SLOTS:
     void initTestCase() { ui::InstallFontSubstitution(); }
-    void init() { Open(); }
+    void init() {
+        // The pictures were drawn in the face and by the Qt the captions were laid out in; with
+        // another version of either the window draws its captions as text (font_fallback_test).
+        const QString face =
+            ui::FaceIdentity(ui::DesignFont(layout::Font{1125, false, false}, 1.0));
+        if (face != QStringView(ui::LaidOutFace())) {
+            QSKIP(qPrintable(QStringLiteral("pictured in %1, this machine has %2")
+                                 .arg(QStringView(ui::LaidOutFace()).toString(), face)));
+        }
+        Open();
+    }
     void cleanup() { Close(); }
 
     void picturesAreTheCaptionsDrawnAsText() {
