@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "appearance.h"
+#include "caption_pictures.h"
 
 namespace jikaban::ui {
 
@@ -67,7 +68,7 @@ void LabelWidget::FitFont() {
     if (laidOut_ != nullptr && !inLaidOutFace_) {
         // Another face, or the same one measured by another Qt, gives other widths: then the
         // caption is broken here after all.
-        inLaidOutFace_ = FaceIdentity(f) == QStringView(LaidOutFace());
+        inLaidOutFace_ = InLaidOutFace(f);
         if (!*inLaidOutFace_) {
             brokenRoom_ = -1;
             BreakCaption();
@@ -109,6 +110,34 @@ std::vector<TextLine> DesignLines(const QString& text, const layout::ControlDesi
 
 void LabelWidget::paintEvent(QPaintEvent* /*event*/) {
     QPainter p(this);
+    if (const CaptionPicture* picture = Pictured()) {
+        p.drawImage(0, 0, PictureOf(*picture));
+        return;
+    }
+    DrawCaption(p);
+}
+
+const CaptionPicture* LabelWidget::Pictured() const {
+    // At the designed size, in the face the captions were laid out in: a weight or slant drawn
+    // from a face of its own elsewhere is not the one pictured.
+    if (scale_ != 1.0 || devicePixelRatioF() != 1.0 || inLaidOutFace_ != true) {
+        return nullptr;
+    }
+    const CaptionPicture* picture =
+        FindCaptionPicture(design_.id.name, text(), size(), ToQColor(label_.ForeColor()).rgb(),
+                           ToQColor(label_.BackColor()).rgb(), Stretch());
+    return picture != nullptr && CaptionPicturesHold() ? picture : nullptr;
+}
+
+QImage LabelWidget::DrawnAsText() const {
+    QImage image(size(), QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setFont(font());
+    DrawCaption(p);
+    return image;
+}
+
+void LabelWidget::DrawCaption(QPainter& p) const {
     p.fillRect(rect(), ToQColor(label_.BackColor()));
     if (lines_.empty()) {
         return;  // an empty caption would not even need its font loaded

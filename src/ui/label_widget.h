@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "caption_pictures.h"
 #include "laid_out_captions.h"
 #include "line_breaking.h"
 #include "window/controls.h"
@@ -39,10 +40,17 @@ public:
     // were laid out in being the one found.
     bool LaidOutAhead() const { return laidOut_ != nullptr; }
 
+    // The caption drawn as text, as the window draws it where no picture stands for it
+    // (caption_pictures.h).
+    QImage DrawnAsText() const;
+    // The picture standing for the caption as it is now, or none.
+    const CaptionPicture* Pictured() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void DrawCaption(QPainter& p) const;
     void FitFont();
     QFont FittedFont() const;
     void BreakCaption();

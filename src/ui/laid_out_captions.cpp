@@ -2,6 +2,9 @@
 // lines the window breaks at run time, and writes out anew when they differ.
 #include "laid_out_captions.h"
 
+#include <map>
+#include <utility>
+
 #include <QByteArray>
 #include <QGlyphRun>
 #include <QRawFont>
@@ -111,6 +114,20 @@ QString FaceIdentity(const QFont& font) {
     const QByteArray head = raw.fontTable("head").mid(4, 8);
     return raw.familyName() + u' ' + QString::fromLatin1(head.toHex()) + u' ' +
            QString::fromLatin1(qVersion());
+}
+
+bool InLaidOutFace(const QFont& font) {
+    static std::map<std::pair<int, bool>, bool> known;
+    const std::pair<int, bool> style(font.weight(), font.italic());
+    if (const auto at = known.find(style); at != known.end()) {
+        return at->second;
+    }
+    QFont probe = font;
+    probe.setPixelSize(15);
+    probe.setStretch(0);
+    const bool same = FaceIdentity(probe) == QStringView(LaidOutFace());
+    known.emplace(style, same);
+    return same;
 }
 
 const LaidOutCaption* FindLaidOut(Ctl label, int room, const QString& text) {

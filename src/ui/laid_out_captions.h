@@ -47,6 +47,11 @@ std::u16string_view LaidOutFace();
 // revision and checksum of that face's file, and the version of Qt that shapes it.
 QString FaceIdentity(const QFont& font);
 
+// Whether `font` is drawn in the face the captions were laid out in. A face's file is the same at
+// every size and stretch: the answer is kept for each weight and slant, asked of the font at the
+// size of the smaller captions and the text boxes, whose font engine the window loads anyway.
+bool InLaidOutFace(const QFont& font);
+
 // The lines of `text` on `label` in `room` twips as laid out ahead of time, or none.
 const LaidOutCaption* FindLaidOut(Ctl label, int room, const QString& text);
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "appearance.h"
+#include "button_captions.h"
 #include "caret_rest.h"
 #include "glyph_text.h"
 #include "kept_frame.h"
@@ -81,9 +82,10 @@ QLineEdit* MakeTextBox(const layout::ControlDesign& d, Form1& form, QWidget& vie
     return edit;
 }
 
-QPushButton* MakeButton(const layout::ControlDesign& d, QWidget& view,
+QPushButton* MakeButton(const layout::ControlDesign& d, QWidget& view, QStyle& captions,
                         const std::function<void(ControlId)>& buttonClicked) {
     auto* button = new QPushButton(FromUtf8(d.text), &view);
+    button->setStyle(&captions);
     const ControlId id = d.id;
     QObject::connect(button, &QPushButton::clicked, &view,
                      [buttonClicked, id] { buttonClicked(id); });
@@ -132,6 +134,8 @@ ControlWidgets BuildWindow(Form1& form, PictureCache& cache, const NoteLegend& l
     widgets.board = new BoardWidget(form, cache, legend, &view);
     widgets.all.reserve(layout::Controls().size());
     auto* caretRest = new CaretRest(&view);
+    auto* captions = new ButtonCaptionStyle;
+    captions->setParent(&view);
     for (const layout::ControlDesign& d : layout::Controls()) {
         const Ctl name = d.id.name;
         QWidget* w = nullptr;
@@ -144,7 +148,7 @@ ControlWidgets BuildWindow(Form1& form, PictureCache& cache, const NoteLegend& l
         } else if (IsTextBox(name)) {
             w = MakeTextBox(d, form, view, *caretRest, textEdited);
         } else if (IsButton(name)) {
-            w = MakeButton(d, view, buttonClicked);
+            w = MakeButton(d, view, *captions, buttonClicked);
         }
         if (w == nullptr) {
             continue;
