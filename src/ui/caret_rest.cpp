@@ -4,13 +4,27 @@
 #include <QApplication>
 #include <QEvent>
 #include <QStyleHints>
+#include <algorithm>
 
 namespace jikaban::ui {
+
+namespace {
+
+int timeoutMs = CaretRest::kDefaultTimeoutMs;
+
+}  // namespace
+
+void CaretRest::SetTimeout(int ms) {
+    timeoutMs = std::max(ms, 0);
+}
+
+int CaretRest::Timeout() {
+    return timeoutMs;
+}
 
 CaretRest::CaretRest(QObject* parent) : QObject(parent), timer_(this) {
     timer_.setObjectName(QStringLiteral("caretRest"));
     timer_.setSingleShot(true);
-    timer_.setInterval(kTimeoutMs);
     connect(&timer_, &QTimer::timeout, this, [this] { Rest(); });
     connect(QGuiApplication::styleHints(), &QStyleHints::cursorFlashTimeChanged, this,
             [this](int ms) { FlashTimeChanged(ms); });
@@ -44,7 +58,7 @@ void CaretRest::Wake() {
         resting_ = false;
         SetFlashTime(flashTime_);
     }
-    timer_.start();
+    timer_.start(timeoutMs);
 }
 
 void CaretRest::Rest() {

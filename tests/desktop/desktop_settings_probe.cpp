@@ -12,6 +12,7 @@
 #include <optional>
 #include <utility>
 
+#include "ui/caret_rest.h"
 #include "ui/desktop/desktop_settings.h"
 #include "ui/desktop/wayland_decorations.h"
 
@@ -55,6 +56,7 @@ int main(int argc, char* argv[]) {
         const QByteArray mapped = mappedNow();
         std::printf("double-click=%d\n", QApplication::doubleClickInterval());
         std::printf("cursor-flash=%d\n", QApplication::cursorFlashTime());
+        std::printf("caret-rest=%d\n", jikaban::ui::CaretRest::Timeout());
         std::printf("dpi=%.0f\n", QGuiApplication::primaryScreen()->logicalDotsPerInch());
         std::printf("scale=%.2f\n", app.devicePixelRatio());
         std::printf("gtk3-theme=%s\n", mapped.contains("libqgtk3.so") ? "loaded" : "not loaded");

@@ -23,23 +23,27 @@ from xvfb_display import start_xvfb  # noqa: E402
 
 GNOME = {"XDG_CURRENT_DESKTOP": "GNOME"}
 GNOME_SETTINGS = {"Net/DoubleClickTime": 250, "Net/CursorBlink": 1, "Net/CursorBlinkTime": 900,
-                  "Xft/DPI": 144 * 1024}
+                  "Gtk/CursorBlinkTimeout": 30, "Xft/DPI": 144 * 1024}
 HAS_GTK3_THEME = Path("/usr/lib/x86_64-linux-gnu/qt6/plugins/platformthemes/libqgtk3.so").exists()
 
 # (case, environment, XSettings, Xft.dpi resource, expected: key -> value)
 CASES = [
     # Qt's xcb platform itself turns the desktop's DPI into its scale (144 dpi: 1.5).
     ("GNOME: the theme left out, its settings kept", GNOME, GNOME_SETTINGS, 144,
-     {"double-click": "250", "cursor-flash": "900", "scale": "1.50", "gtk3-theme": "not loaded"}),
+     {"double-click": "250", "cursor-flash": "900", "caret-rest": "30000", "scale": "1.50",
+      "gtk3-theme": "not loaded"}),
     ("Xfce: a cursor that does not blink, the DPI from the X resources",
      {"XDG_CURRENT_DESKTOP": "XFCE"},
      {"Net/DoubleClickTime": 640, "Net/CursorBlink": 0, "Net/CursorBlinkTime": 1200}, 192,
      {"double-click": "640", "cursor-flash": "0", "scale": "2.00", "gtk3-theme": "not loaded"}),
-    ("no settings daemon: Qt's own times", {}, None, None,
-     {"double-click": "400", "cursor-flash": "1000"}),
+    ("no settings daemon: Qt's own times, GTK's timeout", {}, None, None,
+     {"double-click": "400", "cursor-flash": "1000", "caret-rest": "10000"}),
     ("broken settings are not followed", GNOME,
-     {"Net/DoubleClickTime": -5, "Net/CursorBlinkTime": 0}, None,
-     {"double-click": "400", "cursor-flash": "1000"}),
+     {"Net/DoubleClickTime": -5, "Net/CursorBlinkTime": 0, "Gtk/CursorBlinkTimeout": -1}, None,
+     {"double-click": "400", "cursor-flash": "1000", "caret-rest": "10000"}),
+    ("a blink timeout of zero: a cursor that does not blink", GNOME,
+     {"Net/CursorBlink": 1, "Net/CursorBlinkTime": 900, "Gtk/CursorBlinkTimeout": 0}, None,
+     {"cursor-flash": "0", "caret-rest": "10000"}),
     ("the scale factor and the input method", {**GNOME, "QT_SCALE_FACTOR": "2",
                                                "QT_IM_MODULE": "ibus"},
      {"Net/DoubleClickTime": 250}, 96,
@@ -59,7 +63,7 @@ if HAS_GTK3_THEME:
                    "scale": "1.50"}))
 
 # GSettings as GNOME on Wayland keeps them, where GTK reads them: the double-click time and the
-# cursor's blink.
+# cursor's blink and its timeout.
 MOUSE, INTERFACE = "org/gnome/desktop/peripherals/mouse", "org/gnome/desktop/interface"
 # Schemas of the same names without the keys, or with a key of another type: what an older or
 # another desktop may have installed.
@@ -78,15 +82,19 @@ QT_TIMES = {"double-click": "400", "cursor-flash": "1000"}
 # schema at all, "other" for OTHER_SCHEMAS, expected: key -> value)
 WAYLAND_CASES = [
     ("Wayland, GNOME: the times from GSettings, after the first frame", GNOME,
-     {MOUSE: {"double-click": "250"}, INTERFACE: {"cursor-blink-time": "900"}}, None,
-     {"double-click": "250", "cursor-flash": "900", "gio": "loaded",
+     {MOUSE: {"double-click": "250"},
+      INTERFACE: {"cursor-blink-time": "900", "cursor-blink-timeout": "45"}}, None,
+     {"double-click": "250", "cursor-flash": "900", "caret-rest": "45000", "gio": "loaded",
       "gio-at-first-frame": "not loaded", "gtk3-theme": "not loaded"}),
     ("Wayland, Xfce: a cursor that does not blink", {"XDG_CURRENT_DESKTOP": "XFCE"},
      {MOUSE: {"double-click": "640"},
       INTERFACE: {"cursor-blink": "false", "cursor-blink-time": "900"}}, None,
      {"double-click": "640", "cursor-flash": "0"}),
     ("Wayland, GNOME: nothing set, the schemas' defaults as GTK has them", GNOME, {}, None,
-     {"double-click": "400", "cursor-flash": "1200"}),
+     {"double-click": "400", "cursor-flash": "1200", "caret-rest": "10000"}),
+    ("Wayland, GNOME: a caret that never rests, as far as a timer reaches", GNOME,
+     {INTERFACE: {"cursor-blink-timeout": "2147483647"}}, None,
+     {"cursor-flash": "1200", "caret-rest": "2147483647"}),
     # GSettings itself gives a blink time outside the schema's range as the schema's default.
     ("Wayland: a negative double-click time is not followed", GNOME,
      {MOUSE: {"double-click": "-5"}, INTERFACE: {"cursor-blink-time": "-1"}}, None,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -177,23 +178,39 @@ TEST(XSettingsFollowed, TakesTheGamesSettingsAndIgnoresBrokenOnes) {
          {{"Net/DoubleClickTime", 250},
           {"Net/CursorBlink", 1},
           {"Net/CursorBlinkTime", 1000},
+          {"Gtk/CursorBlinkTimeout", 10},
           {"Net/EnableEventSounds", 1}},
-         {250, 1000, true}},
+         {250, 1000, 10'000, true}},
         {"blinking off wins over its time",
          {{"Net/CursorBlink", 0}, {"Net/CursorBlinkTime", 1000}, {"Net/EnableEventSounds", 0}},
-         {std::nullopt, 0, false}},
+         {std::nullopt, 0, std::nullopt, false}},
+        {"a blink timeout of zero is a caret that does not blink",
+         {{"Net/CursorBlink", 1}, {"Net/CursorBlinkTime", 1000}, {"Gtk/CursorBlinkTimeout", 0}},
+         {std::nullopt, 0, std::nullopt, std::nullopt}},
+        {"the longest blink timeout a timer holds in whole seconds",
+         {{"Gtk/CursorBlinkTimeout", 2'147'483}},
+         {std::nullopt, std::nullopt, 2'147'483'000, std::nullopt}},
+        {"GNOME's never, and anything past a timer's reach, waits as long as a timer can",
+         {{"Gtk/CursorBlinkTimeout", 2'147'484}},
+         {std::nullopt, std::nullopt, std::numeric_limits<int>::max(), std::nullopt}},
+        {"never",
+         {{"Gtk/CursorBlinkTimeout", std::numeric_limits<std::int32_t>::max()}},
+         {std::nullopt, std::nullopt, std::numeric_limits<int>::max(), std::nullopt}},
         {"any non-zero integer turns event sounds on",
          {{"Net/EnableEventSounds", 2}},
-         {std::nullopt, std::nullopt, true}},
+         {std::nullopt, std::nullopt, std::nullopt, true}},
         {"times of zero, below zero or beyond reason",
-         {{"Net/DoubleClickTime", 0}, {"Net/CursorBlinkTime", -1}},
+         {{"Net/DoubleClickTime", 0}, {"Net/CursorBlinkTime", -1}, {"Gtk/CursorBlinkTimeout", -1}},
          {}},
         {"beyond reason", {{"Net/DoubleClickTime", 10'001}, {"Net/CursorBlinkTime", 60'001}}, {}},
         {"at the bounds",
-         {{"Net/DoubleClickTime", 10'000}, {"Net/CursorBlinkTime", 60'000}},
-         {10'000, 60'000, std::nullopt}},
+         {{"Net/DoubleClickTime", 10'000},
+          {"Net/CursorBlinkTime", 60'000},
+          {"Gtk/CursorBlinkTimeout", 1}},
+         {10'000, 60'000, 1000, std::nullopt}},
         {"the wrong types",
          {{"Net/DoubleClickTime", std::string("250")},
+          {"Gtk/CursorBlinkTimeout", std::string("10")},
           {"Net/EnableEventSounds", XSettingColor{1, 1, 1, 1}}},
          {}},
     };
@@ -202,6 +219,7 @@ TEST(XSettingsFollowed, TakesTheGamesSettingsAndIgnoresBrokenOnes) {
         const DesktopXSettings got = FollowedSettings(c.settings);
         EXPECT_EQ(got.doubleClickTime, c.expected.doubleClickTime);
         EXPECT_EQ(got.cursorFlashTime, c.expected.cursorFlashTime);
+        EXPECT_EQ(got.caretRestTime, c.expected.caretRestTime);
         EXPECT_EQ(got.eventSounds, c.expected.eventSounds);
     }
 }

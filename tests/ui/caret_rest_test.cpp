@@ -1,5 +1,5 @@
-// The text boxes' caret rests after ten seconds without input and blinks again with the next key,
-// click or focus; its timer is fired by the test, never waited for.
+// The text boxes' caret rests after ten seconds without input, or the desktop's timeout, and blinks
+// again with the next key, click or focus; its timer is fired by the test, never waited for.
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,6 +48,7 @@ private Q_SLOTS:
     void cleanup() {
         Close();
         QApplication::setCursorFlashTime(kBlink);
+        ui::CaretRest::SetTimeout(ui::CaretRest::kDefaultTimeoutMs);
     }
 
     void restsAfterTenSecondsAndBlinksAgainOnInput_data() {
@@ -90,6 +91,22 @@ private Q_SLOTS:
         QVERIFY(Rest().isActive());  // and rests again ten seconds after this input
         TimeOut();
         QCOMPARE(Flash(), 0);
+    }
+
+    // The desktop's timeout: a countdown under way keeps its time, the next input takes the new
+    // one.
+    void restsAfterTheDesktopsTimeout() {
+        QCOMPARE(Rest().interval(), 10000);
+        ui::CaretRest::SetTimeout(30000);
+        QCOMPARE(Rest().interval(), 10000);
+        QTest::keyClick(&Box(Ctl::Text1), Qt::Key_End);
+        QVERIFY(Rest().isActive());
+        QCOMPARE(Rest().interval(), 30000);
+        TimeOut();
+        QCOMPARE(Flash(), 0);
+        QTest::keyClick(&Box(Ctl::Text1), Qt::Key_End);
+        QCOMPARE(Flash(), kBlink);
+        QCOMPARE(Rest().interval(), 30000);
     }
 
     void theBoxesLosingTheKeyboardStopTheCountdown() {

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "gsettings.h"
+#include "ui/caret_rest.h"
 #include "xsettings.h"
 
 namespace jikaban::ui {
@@ -49,6 +50,9 @@ void Follow(const DesktopTimes& times) {
     if (times.cursorFlashTime) {
         QApplication::setCursorFlashTime(*times.cursorFlashTime);
     }
+    if (times.caretRestTime) {
+        CaretRest::SetTimeout(*times.caretRestTime);
+    }
 }
 
 void FollowXSettings(const QNativeInterface::QX11Application& x11) {
@@ -61,17 +65,18 @@ void FollowXSettings(const QNativeInterface::QX11Application& x11) {
     }
     if (const auto settings = ReadXSettings(x11.connection(), screen)) {
         const DesktopXSettings followed = FollowedSettings(*settings);
-        Follow({followed.doubleClickTime, followed.cursorFlashTime});
+        Follow({followed.doubleClickTime, followed.cursorFlashTime, followed.caretRestTime});
     }
 }
 
-// The keys GTK maps to gtk-double-click-time, gtk-cursor-blink and gtk-cursor-blink-time on
-// Wayland, which Qt's GTK theme hands on as they are.
+// The keys GTK maps to gtk-double-click-time, gtk-cursor-blink, gtk-cursor-blink-time and
+// gtk-cursor-blink-timeout on Wayland; Qt's GTK theme hands on the first three as they are.
 void FollowGSettings() {
     const GSettingsSchema mouse("org.gnome.desktop.peripherals.mouse");
     const GSettingsSchema interface("org.gnome.desktop.interface");
     Follow(FollowedTimes(mouse.Integer("double-click"), interface.Boolean("cursor-blink"),
-                         interface.Integer("cursor-blink-time")));
+                         interface.Integer("cursor-blink-time"),
+                         interface.Integer("cursor-blink-timeout")));
 }
 
 // Calls `then` once its window has drawn its first frame. Qt paints a window's first frame and

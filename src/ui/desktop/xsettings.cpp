@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 
 namespace jikaban::ui {
@@ -176,7 +177,8 @@ std::optional<XSettingsMap> ReadXSettings(xcb_connection_t* connection, int scre
 
 DesktopTimes FollowedTimes(std::optional<std::int32_t> doubleClickTime,
                            std::optional<bool> cursorBlink,
-                           std::optional<std::int32_t> cursorBlinkTime) {
+                           std::optional<std::int32_t> cursorBlinkTime,
+                           std::optional<std::int32_t> cursorBlinkTimeout) {
     auto milliseconds = [](std::optional<std::int32_t> v, std::int32_t most) -> std::optional<int> {
         if (v && *v > 0 && *v <= most) {
             return *v;
@@ -185,8 +187,13 @@ DesktopTimes FollowedTimes(std::optional<std::int32_t> doubleClickTime,
     };
     DesktopTimes times;
     times.doubleClickTime = milliseconds(doubleClickTime, 10'000);
-    times.cursorFlashTime =
-        cursorBlink == false ? std::optional<int>(0) : milliseconds(cursorBlinkTime, 60'000);
+    const bool blinks = cursorBlink != false && cursorBlinkTimeout != 0;
+    times.cursorFlashTime = blinks ? milliseconds(cursorBlinkTime, 60'000) : std::optional<int>(0);
+    if (cursorBlinkTimeout && *cursorBlinkTimeout > 0) {
+        constexpr std::int32_t kLongestMs = std::numeric_limits<int>::max();
+        times.caretRestTime =
+            *cursorBlinkTimeout <= kLongestMs / 1000 ? *cursorBlinkTimeout * 1000 : kLongestMs;
+    }
     return times;
 }
 
@@ -204,10 +211,11 @@ DesktopXSettings FollowedSettings(const XSettingsMap& settings) {
     const auto blink = integer("Net/CursorBlink");
     const DesktopTimes times = FollowedTimes(
         integer("Net/DoubleClickTime"), blink ? std::optional<bool>(*blink != 0) : std::nullopt,
-        integer("Net/CursorBlinkTime"));
+        integer("Net/CursorBlinkTime"), integer("Gtk/CursorBlinkTimeout"));
     DesktopXSettings followed;
     followed.doubleClickTime = times.doubleClickTime;
     followed.cursorFlashTime = times.cursorFlashTime;
+    followed.caretRestTime = times.caretRestTime;
     if (const auto sounds = integer("Net/EnableEventSounds")) {
         followed.eventSounds = *sounds != 0;
     }

@@ -33,15 +33,20 @@ std::optional<XSettingsMap> ReadXSettings(xcb_connection_t* connection, int scre
 
 // The double-click time and the text cursor's flash time (one whole on-and-off cycle) as Qt takes
 // them, in ms, from what a desktop publishes, in XSettings or GSettings alike: a cursor that does
-// not blink flashes every 0 ms. A time out of bounds is a broken setting, not a player's choice,
-// and is not followed.
+// not blink flashes every 0 ms. The blink's timeout, in seconds there, is how long the caret
+// blinks without input before it rests (here in ms); as in GTK, a timeout of zero is a caret that
+// does not blink, and one beyond a timer's reach (GNOME's "never") rests only after the longest
+// wait a timer holds. A time out of bounds is a broken setting, not a player's choice, and is not
+// followed.
 struct DesktopTimes {
     std::optional<int> doubleClickTime;
     std::optional<int> cursorFlashTime;
+    std::optional<int> caretRestTime;
 };
 DesktopTimes FollowedTimes(std::optional<std::int32_t> doubleClickTime,
                            std::optional<bool> cursorBlink,
-                           std::optional<std::int32_t> cursorBlinkTime);
+                           std::optional<std::int32_t> cursorBlinkTime,
+                           std::optional<std::int32_t> cursorBlinkTimeout);
 
 // The few settings the game follows, as the desktop gives them.
 struct DesktopXSettings {
@@ -49,7 +54,8 @@ struct DesktopXSettings {
     // ms for one whole on-and-off cycle, Net/CursorBlinkTime; 0 when Net/CursorBlink says the
     // cursor does not blink at all.
     std::optional<int> cursorFlashTime;
-    std::optional<bool> eventSounds;  // Net/EnableEventSounds
+    std::optional<int> caretRestTime;  // ms, from Gtk/CursorBlinkTimeout in seconds
+    std::optional<bool> eventSounds;   // Net/EnableEventSounds
 };
 DesktopXSettings FollowedSettings(const XSettingsMap& settings);
 
