@@ -16,7 +16,6 @@
 #include "glyph_text.h"
 #include "input.h"
 #include "names.h"
-#include "placement.h"
 #include "play/board_reading.h"
 #include "sync.h"
 #include "ui/desktop/window_placement.h"
@@ -75,10 +74,12 @@ FormView::~FormView() {
     form_.SetListener(nullptr);
 }
 
-void FormView::Relayout() {
+void FormView::Relayout(Captions captions) {
     laidOut_ = size();
     geometry_ = Geometry::Fit(size());
-    PlaceWidgets(widgets_, geometry_);
+    setUpdatesEnabled(false);
+    PlaceWidgets(widgets_, geometry_, captions);
+    setUpdatesEnabled(true);
     focusRing_->SetScale(geometry_.Scale());
     veil_->Place(widgets_.board->geometry(), geometry_.Scale());
     update();
@@ -87,16 +88,26 @@ void FormView::Relayout() {
 void FormView::resizeEvent(QResizeEvent* /*event*/) {
     // The first show reports the size the constructor already laid out.
     if (size() != laidOut_) {
-        // A size set before the window shows is drawn smoothly from the first frame.
+        // A size set before the window shows is drawn smoothly from the first frame. The first
+        // step of a resize lays the captions out, so that one that comes in a single step (a
+        // maximised window, a window manager's snap) shows them right at once; the steps after
+        // it, as the player drags the edge, stretch them until the size rests.
+        Captions captions = Captions::LaidOut;
         if (isVisible()) {
+            if (resizing_) {
+                captions = Captions::Stretched;
+            }
+            resizing_ = true;
             cache_.BeginResize();
             sizeSettled_.start();
         }
-        Relayout();
+        Relayout(captions);
     }
 }
 
 void FormView::SizeRested() {
+    resizing_ = false;
+    LayOutCaptions(widgets_, geometry_.Scale());
     if (cache_.EndResize()) {
         widgets_.board->PicturesChanged();
         repaint();

@@ -19,6 +19,7 @@ void LabelWidget::SetRoom(int twips) {
     if (twips == room_) {
         return;
     }
+    EndStretch();
     room_ = twips;
     if (fitted_) {
         FitFont();
@@ -26,6 +27,11 @@ void LabelWidget::SetRoom(int twips) {
 }
 
 void LabelWidget::SetScale(double scale) {
+    if (stretched_) {
+        stretched_ = false;
+        lastLaidOut_ = QImage();
+        update();
+    }
     if (fitted_ && scale == scale_) {
         return;
     }
@@ -33,7 +39,35 @@ void LabelWidget::SetScale(double scale) {
     FitFont();
 }
 
+void LabelWidget::StretchTo(double scale) {
+    if (!fitted_) {
+        SetScale(scale);
+        return;
+    }
+    if (!stretched_) {
+        if (scale == scale_) {
+            return;
+        }
+        const qreal ratio = devicePixelRatioF();
+        lastLaidOut_ = QImage(size() * ratio, QImage::Format_RGB32);  // the caption is opaque
+        lastLaidOut_.setDevicePixelRatio(ratio);
+        QPainter p(&lastLaidOut_);
+        Draw(p);
+        stretched_ = true;
+    }
+    stretchedScale_ = scale;
+    update();
+}
+
+void LabelWidget::EndStretch() {
+    if (stretched_) {
+        SetScale(stretchedScale_);
+    }
+}
+
 void LabelWidget::Sync() {
+    // A caption that changes during a resize is laid out at once: its picture no longer holds.
+    EndStretch();
     const QString text = QString::fromStdString(label_.Caption());
     if (text != this->text()) {
         setText(text);  // also what assistive technology reads
@@ -109,6 +143,15 @@ std::vector<TextLine> DesignLines(const QString& text, const layout::ControlDesi
 
 void LabelWidget::paintEvent(QPaintEvent* /*event*/) {
     QPainter p(this);
+    if (stretched_) {
+        // By the nearest pixel: smoothing would cost more than shaping the caption anew.
+        p.drawImage(QRectF(rect()), lastLaidOut_);
+        return;
+    }
+    Draw(p);
+}
+
+void LabelWidget::Draw(QPainter& p) const {
     p.fillRect(rect(), ToQColor(label_.BackColor()));
     if (lines_.empty()) {
         return;  // an empty caption would not even need its font loaded
