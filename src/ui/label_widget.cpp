@@ -3,11 +3,39 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "appearance.h"
 
 namespace jikaban::ui {
+namespace {
+
+// The smallest rectangle holding every pixel of `image` (RGB32) other than `background`.
+QRect InkBox(const QImage& image, QRgb background) {
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int first = 0;
+        while (first < image.width() && row[first] == background) {
+            ++first;
+        }
+        if (first == image.width()) {
+            continue;
+        }
+        int last = image.width() - 1;
+        while (row[last] == background) {
+            --last;
+        }
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+}  // namespace
 
 LabelWidget::LabelWidget(const Label& label, const layout::ControlDesign& design, QWidget* parent)
     : QLabel(parent), label_(label), design_(design), room_(design.rect.width) {
@@ -49,10 +77,18 @@ void LabelWidget::StretchTo(double scale) {
             return;
         }
         const qreal ratio = devicePixelRatioF();
-        lastLaidOut_ = QImage(size() * ratio, QImage::Format_RGB32);  // the caption is opaque
-        lastLaidOut_.setDevicePixelRatio(ratio);
-        QPainter p(&lastLaidOut_);
+        QImage drawn(size() * ratio, QImage::Format_RGB32);  // the caption is opaque
+        drawn.setDevicePixelRatio(ratio);
+        QPainter p(&drawn);
         Draw(p);
+        p.end();
+        // Most of a label is its background: only the box the ink lies in is kept and
+        // stretched, the rest filled.
+        const QRect ink = InkBox(drawn, ToQColor(label_.BackColor()).rgb());
+        lastLaidOut_ = drawn.copy(ink);
+        inkBox_ =
+            QRectF(double(ink.x()) / drawn.width(), double(ink.y()) / drawn.height(),
+                   double(ink.width()) / drawn.width(), double(ink.height()) / drawn.height());
         stretched_ = true;
     }
     stretchedScale_ = scale;
@@ -144,8 +180,13 @@ std::vector<TextLine> DesignLines(const QString& text, const layout::ControlDesi
 void LabelWidget::paintEvent(QPaintEvent* /*event*/) {
     QPainter p(this);
     if (stretched_) {
-        // By the nearest pixel: smoothing would cost more than shaping the caption anew.
-        p.drawImage(QRectF(rect()), lastLaidOut_);
+        p.fillRect(rect(), ToQColor(label_.BackColor()));
+        if (!lastLaidOut_.isNull()) {
+            // By the nearest pixel: smoothing would cost more than shaping the caption anew.
+            const QRectF to(inkBox_.x() * width(), inkBox_.y() * height(),
+                            inkBox_.width() * width(), inkBox_.height() * height());
+            p.drawImage(to, lastLaidOut_);
+        }
         return;
     }
     Draw(p);

@@ -69,9 +69,11 @@ private:
     // Lines laid out ahead of time are taken until the fitted font shows its face, once.
     const LaidOutCaption* laidOut_ = nullptr;
     std::optional<bool> inLaidOutFace_;
-    // While stretched: the caption as drawn at scale_, and the scale it is shown at.
+    // While stretched: the caption's ink as drawn at scale_, where it lies in the label (in
+    // fractions of its width and height), and the scale it is shown at.
     bool stretched_ = false;
     QImage lastLaidOut_;
+    QRectF inkBox_;
     double stretchedScale_ = 1.0;
 };
 
