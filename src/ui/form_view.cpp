@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QPixmapCache>
 #include <QResizeEvent>
-#include <QThreadPool>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -97,8 +96,6 @@ void FormView::resizeEvent(QResizeEvent* /*event*/) {
         if (isVisible()) {
             if (resizing_) {
                 captions = Captions::Stretched;
-            } else {
-                HandLargeBlocksBack();
             }
             resizing_ = true;
             cache_.BeginResize();
@@ -108,39 +105,22 @@ void FormView::resizeEvent(QResizeEvent* /*event*/) {
     }
 }
 
-void FormView::HandLargeBlocksBack() {
-#if defined(__GLIBC__)
-    // A resize frees the window's pixels and large pictures at one size and asks for them at
-    // the next. Once such a block is freed glibc raises the size from which it maps blocks of
-    // their own, to as large as the largest freed (a 400 % window's, tens of MiB), and blocks
-    // below it are cut from the heap instead, where they stay resident however little of them is
-    // used. Held at glibc's default, each is mapped alone and unmapped whole when freed.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
-}
-
 void FormView::SizeRested() {
     resizing_ = false;
-    const bool quickPictures = cache_.EndResize();
-    // What was kept for the sizes the resize passed through goes: Fusion's bevels of the
-    // buttons and boxes, at every size they were drawn, and the fonts at every size, with the
-    // glyphs drawn in them. The repaint below makes again what the resting size needs.
+    // Fusion keeps the bevels of the buttons and boxes it drew, at every size they were drawn,
+    // and Qt the fonts at every size, with the glyphs drawn in them: let go before the captions
+    // are laid out and drawn again, which makes anew the few the resting size needs.
     QPixmapCache::clear();
     QFont::cleanup();
     LayOutCaptions(widgets_, geometry_.Scale());
-    if (quickPictures) {
+    if (cache_.EndResize()) {
         widgets_.board->PicturesChanged();
+        repaint();
     }
-    repaint();
     cache_.ReleaseRenditions();
-    // Qt fills large areas on its thread pool's threads, and an idle one keeps its stack and its
-    // own heap until it expires half a minute later: the window gives the pool no other work,
-    // so at rest none is running and they are let go now.
-    QThreadPool::globalInstance()->waitForDone();
 #if defined(__GLIBC__)
-    // What the resize freed stays in glibc's heap, resident, unless handed back: a window
+    // Large pictures free their pixels to the heap, which glibc keeps for the process; a window
     // shrunk back from a large size would otherwise hold the memory it used at its largest.
-    // Last, once the repaint at the resting size has made what it needs.
     malloc_trim(0);
 #endif
 }

@@ -78,8 +78,6 @@ private:
     // The size has rested after a resize: the pictures drawn smoothly at it, and memory held
     // for other sizes let go.
     void SizeRested();
-    // Has the C library return large blocks to the system once freed, from a resize on.
-    static void HandLargeBlocksBack();
     void ButtonClicked(ControlId id);
     void TextEdited(ControlId id, const QString& text);
     // Pointer press and release through the model, watching for a miss to flash.
