@@ -77,9 +77,16 @@ FormView::~FormView() {
 void FormView::Relayout(Captions captions) {
     laidOut_ = size();
     geometry_ = Geometry::Fit(size());
-    setUpdatesEnabled(false);
+    // A resized window is repainted whole: the widgets need not each mark what they covered and
+    // now cover as they move, which costs a resize step more than placing them.
+    const bool shown = isVisible();
+    if (shown) {
+        setUpdatesEnabled(false);
+    }
     PlaceWidgets(widgets_, geometry_, captions);
-    setUpdatesEnabled(true);
+    if (shown) {
+        setUpdatesEnabled(true);
+    }
     focusRing_->SetScale(geometry_.Scale());
     veil_->Place(widgets_.board->geometry(), geometry_.Scale());
     update();
