@@ -16,7 +16,6 @@
 #include "glyph_text.h"
 #include "input.h"
 #include "names.h"
-#include "placement.h"
 #include "play/board_reading.h"
 #include "sync.h"
 #include "ui/desktop/window_placement.h"
@@ -75,10 +74,19 @@ FormView::~FormView() {
     form_.SetListener(nullptr);
 }
 
-void FormView::Relayout() {
+void FormView::Relayout(Captions captions) {
     laidOut_ = size();
     geometry_ = Geometry::Fit(size());
-    PlaceWidgets(widgets_, geometry_);
+    // A resized window is repainted whole: the widgets need not each mark what they covered and
+    // now cover as they move, which costs a resize step more than placing them.
+    const bool shown = isVisible();
+    if (shown) {
+        setUpdatesEnabled(false);
+    }
+    PlaceWidgets(widgets_, geometry_, captions);
+    if (shown) {
+        setUpdatesEnabled(true);
+    }
     focusRing_->SetScale(geometry_.Scale());
     veil_->Place(widgets_.board->geometry(), geometry_.Scale());
     update();
@@ -87,23 +95,36 @@ void FormView::Relayout() {
 void FormView::resizeEvent(QResizeEvent* /*event*/) {
     // The first show reports the size the constructor already laid out.
     if (size() != laidOut_) {
-        // A size set before the window shows is drawn smoothly from the first frame.
+        // A size set before the window shows is drawn smoothly from the first frame. The first
+        // step of a resize lays the captions out, so that one that comes in a single step (a
+        // maximised window, a window manager's snap) shows them right at once; the steps after
+        // it, as the player drags the edge, stretch them until the size rests.
+        Captions captions = Captions::LaidOut;
         if (isVisible()) {
+            if (resizing_) {
+                captions = Captions::Stretched;
+            }
+            resizing_ = true;
             cache_.BeginResize();
             sizeSettled_.start();
         }
-        Relayout();
+        Relayout(captions);
     }
 }
 
 void FormView::SizeRested() {
+    resizing_ = false;
+    // Fusion keeps the bevels of the buttons and boxes it drew, at every size they were drawn,
+    // and Qt the fonts at every size, with the glyphs drawn in them: let go before the captions
+    // are laid out and drawn again, which makes anew the few the resting size needs.
+    QPixmapCache::clear();
+    QFont::cleanup();
+    LayOutCaptions(widgets_, geometry_.Scale());
     if (cache_.EndResize()) {
         widgets_.board->PicturesChanged();
         repaint();
     }
     cache_.ReleaseRenditions();
-    // Fusion keeps the bevels of the buttons and boxes it drew, at every size they were drawn.
-    QPixmapCache::clear();
 #if defined(__GLIBC__)
     // Large pictures free their pixels to the heap, which glibc keeps for the process; a window
     // shrunk back from a large size would otherwise hold the memory it used at its largest.

@@ -18,6 +18,7 @@
 #include "help_window.h"
 #include "pause_veil.h"
 #include "pictures.h"
+#include "placement.h"
 #include "play/game.h"
 #include "repaint.h"
 #include "speech.h"
@@ -73,7 +74,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Relayout();
+    void Relayout(Captions captions = Captions::LaidOut);
     // The size has rested after a resize: the pictures drawn smoothly at it, and memory held
     // for other sizes let go.
     void SizeRested();
@@ -103,8 +104,9 @@ private:
     ControlWidgets widgets_;
     Repaint repaint_;  // after the board it repaints
     Geometry geometry_;
-    QSize laidOut_;       // the size the controls were last placed for
-    QTimer sizeSettled_;  // runs from each resize step; the size rests when it times out
+    QSize laidOut_;          // the size the controls were last placed for
+    QTimer sizeSettled_;     // runs from each resize step; the size rests when it times out
+    bool resizing_ = false;  // from a resize's first step until the size rests
 
     HeldKeyFilter heldKeys_;
     FocusRing* focusRing_;

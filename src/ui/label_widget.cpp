@@ -3,12 +3,40 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "appearance.h"
 #include "caption_pictures.h"
 
 namespace jikaban::ui {
+namespace {
+
+// The smallest rectangle holding every pixel of `image` (RGB32) other than `background`.
+QRect InkBox(const QImage& image, QRgb background) {
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int first = 0;
+        while (first < image.width() && row[first] == background) {
+            ++first;
+        }
+        if (first == image.width()) {
+            continue;
+        }
+        int last = image.width() - 1;
+        while (row[last] == background) {
+            --last;
+        }
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+}  // namespace
 
 LabelWidget::LabelWidget(const Label& label, const layout::ControlDesign& design, QWidget* parent)
     : QLabel(parent), label_(label), design_(design), room_(design.rect.width) {
@@ -20,6 +48,7 @@ void LabelWidget::SetRoom(int twips) {
     if (twips == room_) {
         return;
     }
+    EndStretch();
     room_ = twips;
     if (fitted_) {
         FitFont();
@@ -27,6 +56,11 @@ void LabelWidget::SetRoom(int twips) {
 }
 
 void LabelWidget::SetScale(double scale) {
+    if (stretched_) {
+        stretched_ = false;
+        lastLaidOut_ = QImage();
+        update();
+    }
     if (fitted_ && scale == scale_) {
         return;
     }
@@ -34,7 +68,43 @@ void LabelWidget::SetScale(double scale) {
     FitFont();
 }
 
+void LabelWidget::StretchTo(double scale) {
+    if (!fitted_) {
+        SetScale(scale);
+        return;
+    }
+    if (!stretched_) {
+        if (scale == scale_) {
+            return;
+        }
+        const qreal ratio = devicePixelRatioF();
+        QImage drawn(size() * ratio, QImage::Format_RGB32);  // the caption is opaque
+        drawn.setDevicePixelRatio(ratio);
+        QPainter p(&drawn);
+        DrawCaption(p);
+        p.end();
+        // Most of a label is its background: only the box the ink lies in is kept and
+        // stretched, the rest filled.
+        const QRect ink = InkBox(drawn, ToQColor(label_.BackColor()).rgb());
+        lastLaidOut_ = drawn.copy(ink);
+        inkBox_ =
+            QRectF(double(ink.x()) / drawn.width(), double(ink.y()) / drawn.height(),
+                   double(ink.width()) / drawn.width(), double(ink.height()) / drawn.height());
+        stretched_ = true;
+    }
+    stretchedScale_ = scale;
+    update();
+}
+
+void LabelWidget::EndStretch() {
+    if (stretched_) {
+        SetScale(stretchedScale_);
+    }
+}
+
 void LabelWidget::Sync() {
+    // A caption that changes during a resize is laid out at once: its picture no longer holds.
+    EndStretch();
     const QString text = QString::fromStdString(label_.Caption());
     if (text != this->text()) {
         setText(text);  // also what assistive technology reads
@@ -110,6 +180,16 @@ std::vector<TextLine> DesignLines(const QString& text, const layout::ControlDesi
 
 void LabelWidget::paintEvent(QPaintEvent* /*event*/) {
     QPainter p(this);
+    if (stretched_) {
+        p.fillRect(rect(), ToQColor(label_.BackColor()));
+        if (!lastLaidOut_.isNull()) {
+            // By the nearest pixel: smoothing would cost more than shaping the caption anew.
+            const QRectF to(inkBox_.x() * width(), inkBox_.y() * height(),
+                            inkBox_.width() * width(), inkBox_.height() * height());
+            p.drawImage(to, lastLaidOut_);
+        }
+        return;
+    }
     if (const CaptionPicture* picture = Pictured()) {
         p.drawImage(0, 0, PictureOf(*picture));
         return;

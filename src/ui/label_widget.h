@@ -1,6 +1,7 @@
 // The real widget for a label: its caption drawn as designed, in the designed colours.
 #pragma once
 
+#include <QImage>
 #include <QLabel>
 #include <optional>
 #include <vector>
@@ -25,6 +26,13 @@ public:
     // The caption's font is fitted from the first SetScale on, and again only when the scale,
     // the room or the text changes: measuring a caption means shaping it.
     void SetScale(double scale);
+    // A step of a resize by the window's edge: shaping every caption anew at every step costs
+    // more than the rest of the step, so the caption is drawn as last laid out, stretched to the
+    // label's size, until SetScale lays it out for the size the window rests at. Before the
+    // first SetScale it is laid out at once.
+    void StretchTo(double scale);
+    // Whether the caption is drawn stretched (StretchTo) rather than laid out for its size.
+    bool Stretched() const { return stretched_; }
     // The width, in twips from the label's left edge, that a one-line caption may use: less
     // than the label where a button lies over its end.
     void SetRoom(int twips);
@@ -52,12 +60,14 @@ protected:
 private:
     void DrawCaption(QPainter& p) const;
     void FitFont();
+    // Lays the caption out for the scale it was stretched to.
+    void EndStretch();
     QFont FittedFont() const;
     void BreakCaption();
 
     const Label& label_;
     const layout::ControlDesign& design_;
-    double scale_ = 1.0;
+    double scale_ = 1.0;  // the font is fitted for
     int room_ = 0;
     bool fitted_ = false;
     std::vector<TextLine> lines_;  // at the designed size
@@ -66,6 +76,12 @@ private:
     // Lines laid out ahead of time are taken until the fitted font shows its face, once.
     const LaidOutCaption* laidOut_ = nullptr;
     std::optional<bool> inLaidOutFace_;
+    // While stretched: the caption's ink as drawn at scale_, where it lies in the label (in
+    // fractions of its width and height), and the scale it is shown at.
+    bool stretched_ = false;
+    QImage lastLaidOut_;
+    QRectF inkBox_;
+    double stretchedScale_ = 1.0;
 };
 
 // A caption's lines at the designed size, measured and broken as the label's design says: in

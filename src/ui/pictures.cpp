@@ -3,6 +3,7 @@
 
 #include <QResource>
 #include <QString>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -43,6 +44,26 @@ QString RenditionPath(PictureRef ref, int multiple) {
 
 QSize DesignedSize(PictureRef ref) {
     return ref.IsDecoration() ? QSize(135, 192) : QSize(40, 40);
+}
+
+// A 32-bit image drawn to `size` by the nearest pixel: the source pixel under each device
+// pixel's centre. Qt's FastTransformation does the same through its general transform, at
+// several times the cost, which a step of a resize pays for every picture shown.
+QImage NearestScaled(const QImage& source, QSize size) {
+    QImage out(size, source.format());
+    QVarLengthArray<int, 256> columns(size.width());
+    for (int x = 0; x < size.width(); ++x) {
+        columns[x] = static_cast<int>((2LL * x + 1) * source.width() / (2LL * size.width()));
+    }
+    for (int y = 0; y < size.height(); ++y) {
+        const int from = static_cast<int>((2LL * y + 1) * source.height() / (2LL * size.height()));
+        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(from));
+        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            row[x] = in[columns[x]];
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -135,11 +156,11 @@ const QImage& PictureCache::Plain(PictureRef ref, double factor) {
     if (it == sized_plain_.end()) {
         QImage source = Source(ref, SourcePath(ref, device));
         if (source.size() != device && !source.isNull()) {
-            const Qt::TransformationMode mode =
-                resizing_ ? Qt::FastTransformation : Qt::SmoothTransformation;
             sized_quickly_ = sized_quickly_ || resizing_;
-            source = source.scaled(device, Qt::IgnoreAspectRatio, mode)
-                         .convertToFormat(QImage::Format_RGB32);
+            source = resizing_
+                         ? NearestScaled(source, device)
+                         : source.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                               .convertToFormat(QImage::Format_RGB32);
         }
         it = sized_plain_.insert(ref.Id(), source);
     }
@@ -148,15 +169,38 @@ const QImage& PictureCache::Plain(PictureRef ref, double factor) {
 
 const QImage& PictureCache::Ink(PictureRef ref, const QColor& ink, double factor) {
     KeepOnly(factor);
-    if (ref.IsNone() || DeviceSize(DesignedSize(ref), factor) == DesignedSize(ref)) {
+    const QSize device = DeviceSize(DesignedSize(ref), factor);
+    if (ref.IsNone() || device == DesignedSize(ref)) {
         return Ink(ref, ink);
     }
     const quint64 key = (quint64{ref.Id()} << 32) | ink.rgb();
     auto it = sized_ink_.find(key);
     if (it == sized_ink_.end()) {
-        it = sized_ink_.insert(key, Inked(Plain(ref, factor), ink));
+        QImage inked;
+        if (resizing_) {
+            const QString path = SourcePath(ref, device);
+            if (Source(ref, path).size() != device) {
+                inked = QuicklyInked(ref, ink, path, device);
+            }
+        }
+        if (inked.isNull()) {
+            inked = Inked(Plain(ref, factor), ink);
+        }
+        it = sized_ink_.insert(key, inked);
     }
     return *it;
+}
+
+QImage PictureCache::QuicklyInked(PictureRef ref, const QColor& ink, const QString& path,
+                                  QSize device) {
+    // Inking goes pixel by pixel, so inking the rendition and then taking the nearest pixels
+    // draws what taking them and then inking would: each rendition is inked once a resize.
+    auto kept = inked_renditions_.find({path, ink.rgb()});
+    if (kept == inked_renditions_.end()) {
+        kept = inked_renditions_.insert({path, ink.rgb()}, Inked(Source(ref, path), ink));
+    }
+    sized_quickly_ = true;
+    return NearestScaled(*kept, device);
 }
 
 QImage PictureCache::Source(PictureRef ref, const QString& path) {
@@ -193,6 +237,7 @@ bool PictureCache::EndResize() {
 
 void PictureCache::ReleaseRenditions() {
     renditions_.clear();
+    inked_renditions_.clear();
 }
 
 qsizetype PictureCache::SizedBytes() const {
@@ -204,6 +249,9 @@ qsizetype PictureCache::SizedBytes() const {
         bytes += image.sizeInBytes();
     }
     for (const QImage& image : renditions_) {
+        bytes += image.sizeInBytes();
+    }
+    for (const QImage& image : inked_renditions_) {
         bytes += image.sizeInBytes();
     }
     return bytes;

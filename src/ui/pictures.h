@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <utility>
 
 #include "window/picture.h"
 
@@ -58,6 +59,9 @@ public:
 
 private:
     static QImage Inked(const QImage& source, const QColor& ink);
+    // A glyph inked at a size during a resize, by the nearest pixel from its rendition (`path`,
+    // of another size) inked once.
+    QImage QuicklyInked(PictureRef ref, const QColor& ink, const QString& path, QSize device);
     void KeepOnly(double factor);
     // A rendition decoded, or the designed picture.
     QImage Source(PictureRef ref, const QString& path);
@@ -70,6 +74,7 @@ private:
     bool resizing_ = false;
     bool sized_quickly_ = false;  // some picture at sized_factor_ is scaled by the nearest pixel
     QHash<QString, QImage> renditions_;
+    QHash<std::pair<QString, QRgb>, QImage> inked_renditions_;  // by rendition and ink
 };
 
 }  // namespace jikaban::ui

@@ -5,7 +5,7 @@
 
 namespace jikaban::ui {
 
-void PlaceWidgets(const ControlWidgets& widgets, const Geometry& geometry) {
+void PlaceWidgets(const ControlWidgets& widgets, const Geometry& geometry, Captions captions) {
     const double scale = geometry.Scale();
     widgets.board->Place(geometry);
     for (const auto& [design, widget] : widgets.all) {
@@ -24,9 +24,22 @@ void PlaceWidgets(const ControlWidgets& widgets, const Geometry& geometry) {
         if (IsPictureBox(name)) {
             static_cast<PictureBoxWidget*>(widget)->SetScale(scale);
         } else if (IsLabel(name)) {
-            static_cast<LabelWidget*>(widget)->SetScale(scale);
+            auto* label = static_cast<LabelWidget*>(widget);
+            if (captions == Captions::Stretched) {
+                label->StretchTo(scale);
+            } else {
+                label->SetScale(scale);
+            }
         } else {
             widget->setFont(DesignFont(design->font, scale));
+        }
+    }
+}
+
+void LayOutCaptions(const ControlWidgets& widgets, double scale) {
+    for (const auto& [design, widget] : widgets.all) {
+        if (IsLabel(design->id.name)) {
+            static_cast<LabelWidget*>(widget)->SetScale(scale);
         }
     }
 }

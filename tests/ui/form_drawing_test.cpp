@@ -269,6 +269,43 @@ private Q_SLOTS:
         }
     }
 
+    // Dragged by its edge, the window shows its captions as last laid out, stretched, from the
+    // second step on, and lays them out once the size rests, in the fonts fitted to it. A
+    // caption that changes meanwhile is laid out at once.
+    void captionsStretchedWhileDraggedAreLaidOutAtRest() {
+        Click(view_->ButtonFor(Ctl::Command1));
+        const QSize design = ui::FormView::DesignSize();
+        const auto stretched = [this](Ctl name) { return view_->LabelFor(name)->Stretched(); };
+        view_->resize(design * 1.2);
+        QApplication::processEvents();
+        for (int n = int(Ctl::Label1); n <= int(Ctl::Label13); ++n) {
+            QVERIFY(!stretched(Ctl(n)));  // one step may be all there is: a maximised window
+        }
+        view_->resize(design * 1.37);
+        QApplication::processEvents();
+        for (int n = int(Ctl::Label1); n <= int(Ctl::Label13); ++n) {
+            QVERIFY2(stretched(Ctl(n)), qPrintable(view_->LabelFor(Ctl(n))->text()));
+        }
+        ChooseSlot(0);
+        for (int miss = 0; miss < 10; ++miss) {
+            Click(view_->Cell(2));
+        }
+        QCOMPARE(Label3(), QStringLiteral("お手つきを１０回したのでやり直しです。"));
+        QVERIFY(!stretched(Ctl::Label3));
+        QCOMPARE(view_->LabelFor(Ctl::Label3)->Lines().size(), 2U);
+
+        QTimer& settled = TimerNamed("sizeSettled");
+        QVERIFY(settled.isActive());
+        Fire(settled);
+        QApplication::processEvents();
+        for (int n = int(Ctl::Label1); n <= int(Ctl::Label13); ++n) {
+            const ui::LabelWidget* label = view_->LabelFor(Ctl(n));
+            QVERIFY2(!label->Stretched(), qPrintable(label->text()));
+            QCOMPARE(label->font().pixelSize(),
+                     ui::DesignFont(layout::Find(IdOf(Ctl(n)))->font, view_->Scale()).pixelSize());
+        }
+    }
+
     // The tenth miss's message at 100 % and 200 %: the same even lines at both sizes (never
     // 「す。」 alone), none opening with a closing mark, each within the label.
     void tenMissMessageSetsEvenLines() {

@@ -14,6 +14,7 @@
 #include "play/game.h"
 #include "ui/appearance.h"
 #include "ui/form_view.h"
+#include "ui/label_widget.h"
 #include "ui/pictures.h"
 #include "window/form.h"
 #include "window/layout.h"
@@ -432,6 +433,11 @@ private Q_SLOTS:
         QCOMPARE(boxes.size(), atSizeBoxes.size());
         for (qsizetype i = 0; i < boxes.size(); ++i) {
             QCOMPARE(boxes[i]->grab().toImage(), atSizeBoxes[i]->grab().toImage());
+        }
+        // The captions, stretched while the edge moved, are laid out for the size again.
+        for (int n = int(Ctl::Label1); n <= int(Ctl::Label13); ++n) {
+            QCOMPARE(view->LabelFor(Ctl(n))->grab().toImage(),
+                     atSize->LabelFor(Ctl(n))->grab().toImage());
         }
     }
 };
