@@ -12,21 +12,11 @@
 #include "ui/label_widget.h"
 #include "ui/laid_out_captions.h"
 #include "window/layout.h"
+#include "written_tables.h"
 
 using namespace jikaban;
 
 namespace {
-
-QString Literal(const QString& text) {
-    QString out = QStringLiteral("u\"");
-    for (const QChar c : text) {
-        if (c == u'"' || c == u'\\') {
-            out += u'\\';
-        }
-        out += c;
-    }
-    return out + u'"';
-}
 
 QString Hex(quint64 v) {
     return QStringLiteral("0x%1").arg(v, 0, 16);
@@ -76,7 +66,7 @@ QString Table(const std::vector<Drawn>& drawn) {
                      "    CaptionPicture{Ctl::Label%1, %2, QSize(%3, %4), %5, %6, %7, "
                      "%8Colours, %8Runs},\n")
                      .arg(int(d.label) - int(Ctl::Label1) + 1)
-                     .arg(Literal(d.text))
+                     .arg(testing::Utf16Literal(d.text))
                      .arg(d.image.width())
                      .arg(d.image.height())
                      .arg(Hex(d.fore), Hex(d.back))

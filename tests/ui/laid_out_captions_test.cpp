@@ -14,6 +14,7 @@
 #include "ui/label_widget.h"
 #include "ui/laid_out_captions.h"
 #include "window/layout.h"
+#include "written_tables.h"
 
 using namespace jikaban;
 
@@ -67,17 +68,6 @@ Placed Place(const ui::TextLine& line, const QFont& font) {
     return p;
 }
 
-QString Literal(const QString& text) {
-    QString out = QStringLiteral("u\"");
-    for (const QChar c : text) {
-        if (c == u'"' || c == u'\\') {
-            out += u'\\';
-        }
-        out += c;
-    }
-    return out + u'"';
-}
-
 QString Number(double v) {
     return QString::number(v, 'g', 17);
 }
@@ -108,25 +98,27 @@ QString Table(const std::map<Key, Caption>& captions, const QString& face) {
                     "constexpr double %1X[] = {%3};\n")
                     .arg(part, glyphs.join(QStringLiteral(", ")), x.join(QStringLiteral(", ")));
             lines += QStringLiteral("    {%1, %2, %3Glyphs, %3X, %4, %5},\n")
-                         .arg(Literal(p.line.text), Number(p.line.width), part, Number(p.advance),
-                              Number(p.natural));
+                         .arg(testing::Utf16Literal(p.line.text), Number(p.line.width), part,
+                              Number(p.advance), Number(p.natural));
         }
         if (!caption.lines.empty()) {
             arrays +=
                 QStringLiteral("constexpr LaidOutLine %1Lines[] = {\n%2};\n").arg(name, lines);
         }
         const Placed first = caption.lines.empty() ? Placed{} : caption.lines.front();
-        table += QStringLiteral("    {Ctl::Label%1, %2, %3, %4, %5, %6, %7, %8},\n")
-                     .arg(label - int(Ctl::Label1) + 1)
-                     .arg(room)
-                     .arg(Literal(text), caption.lines.empty() ? QStringLiteral("{}")
-                                                               : name + QStringLiteral("Lines"))
-                     .arg(caption.stretch)
-                     .arg(Number(first.baseline), Number(first.height),
-                          placed ? QStringLiteral("true") : QStringLiteral("false"));
+        table +=
+            QStringLiteral("    {Ctl::Label%1, %2, %3, %4, %5, %6, %7, %8},\n")
+                .arg(label - int(Ctl::Label1) + 1)
+                .arg(room)
+                .arg(testing::Utf16Literal(text),
+                     caption.lines.empty() ? QStringLiteral("{}") : name + QStringLiteral("Lines"))
+                .arg(caption.stretch)
+                .arg(Number(first.baseline), Number(first.height),
+                     placed ? QStringLiteral("true") : QStringLiteral("false"));
     }
     return arrays + QStringLiteral("constexpr LaidOutCaption kCaptions[] = {\n") + table +
-           QStringLiteral("};\nconstexpr std::u16string_view kFace = %1;\n").arg(Literal(face));
+           QStringLiteral("};\nconstexpr std::u16string_view kFace = %1;\n")
+               .arg(testing::Utf16Literal(face));
 }
 
 bool Same(const ui::LaidOutCaption& a, const Caption& b) {
