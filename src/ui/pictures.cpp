@@ -1,6 +1,8 @@
 // Decoding and colouring the compiled-in pictures.
 #include "pictures.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QResource>
 #include <QString>
 #include <QVarLengthArray>
@@ -124,6 +126,15 @@ QImage DecodeBmp(QByteArrayView bytes) {
     return image;
 }
 
+QImage DecodePng(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read().convertToFormat(QImage::Format_RGB32);
+}
+
 const QImage& PictureCache::Plain(PictureRef ref) {
     auto it = plain_.find(ref.Id());
     if (it == plain_.end()) {
@@ -211,8 +222,7 @@ QImage PictureCache::Source(PictureRef ref, const QString& path) {
         return *kept;
     }
     const QResource resource(path);
-    QImage decoded =
-        QImage::fromData(resource.uncompressedData(), "PNG").convertToFormat(QImage::Format_RGB32);
+    QImage decoded = DecodePng(resource.uncompressedData());
     // Outside a resize a rendition is needed again only when the window's scale changes.
     if (resizing_) {
         renditions_.insert(path, decoded);

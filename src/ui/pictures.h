@@ -19,6 +19,11 @@ namespace jikaban::ui {
 // it here spares start-up Qt's image reader machinery, which costs more than the pixels.
 QImage DecodeBmp(QByteArrayView bytes);
 
+// A PNG (the larger renditions), as an RGB32 image, read by Qt's own PNG reader alone: asked to
+// guess, Qt's image reader first loads every image format plugin installed to ask whether it
+// reads PNG, and each plugin its libraries.
+QImage DecodePng(const QByteArray& bytes);
+
 // The picture's size in device pixels when drawn factor times its designed size (the window's
 // scale times the screen's device pixel ratio): rounded, and never empty.
 QSize DeviceSize(QSize designed, double factor);
