@@ -3,11 +3,13 @@
 #include "form_view.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QResizeEvent>
+#include <cmath>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -103,27 +105,44 @@ void FormView::resizeEvent(QResizeEvent* /*event*/) {
         if (isVisible()) {
             if (resizing_) {
                 captions = Captions::Stretched;
+            } else {
+                sizedCachesScale_ = geometry_.Scale();
             }
             resizing_ = true;
             cache_.BeginResize();
             sizeSettled_.start();
+            // A long drag passes through many sizes, and Fusion and Qt keep what they drew at
+            // each until the size rests: the heap grows with it, and the few blocks made
+            // meanwhile that outlive the drag keep its pages from going back. Let go as the drag
+            // moves on, but not at every step: neighbouring steps mostly share their fonts'
+            // sizes, and drawing their glyphs anew would double a step's cost.
+            const double scale = Geometry::Fit(size()).Scale();
+            if (std::abs(scale / sizedCachesScale_ - 1.0) >= kSizedCachesDrift) {
+                LetGoOfSizedCaches();
+                sizedCachesScale_ = scale;
+            }
         }
         Relayout(captions);
     }
 }
 
-void FormView::SizeRested() {
-    resizing_ = false;
-    // Fusion keeps the bevels of the buttons and boxes it drew, at every size they were drawn,
-    // and Qt the fonts at every size, with the glyphs drawn in them: let go before the captions
-    // are laid out and drawn again, which makes anew the few the resting size needs.
+void FormView::LetGoOfSizedCaches() {
     QPixmapCache::clear();
     QFont::cleanup();
+}
+
+void FormView::SizeRested() {
+    resizing_ = false;
+    // Let go of every size's bevels and fonts before the captions are laid out and drawn again,
+    // which makes anew the few the resting size needs.
+    LetGoOfSizedCaches();
     LayOutCaptions(widgets_, geometry_.Scale());
     if (cache_.EndResize()) {
         widgets_.board->PicturesChanged();
-        repaint();
     }
+    // Drawn now, not from the event loop after the trim: what drawing the resting window frees
+    // goes back to the system with the rest.
+    repaint();
     cache_.ReleaseRenditions();
 #if defined(__GLIBC__)
     // Large pictures free their pixels to the heap, which glibc keeps for the process; a window

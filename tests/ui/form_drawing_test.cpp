@@ -2,6 +2,7 @@
 // miss flash, the wave, the pointer's shapes and device pixels.
 #include <QCryptographicHash>
 #include <QDir>
+#include <QPixmapCache>
 #include <map>
 
 #include "ui/appearance.h"
@@ -9,6 +10,23 @@
 #include "window_play.h"
 
 using namespace jikaban;
+
+namespace {
+
+// Counts the paint events a widget is sent.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* watched) { watched->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+}  // namespace
 
 class FormDrawingTest : public testing::WindowPlay {
     Q_OBJECT
@@ -304,6 +322,59 @@ private Q_SLOTS:
             QCOMPARE(label->font().pixelSize(),
                      ui::DesignFont(layout::Find(IdOf(Ctl(n)))->font, view_->Scale()).pixelSize());
         }
+    }
+
+    // Fusion's bevels and Qt's fonts are kept for every size drawn at: a drag lets them go once
+    // it has moved 5 % from where it last did, and keeps them over the shorter steps between.
+    // A pixmap of the test's own, in the same application-wide cache, shows when they go.
+    void aDragLetsGoOfWhatItDrewAtSizesLeftBehind() {
+        const QSize design = ui::FormView::DesignSize();
+        const QString mark = QStringLiteral("form_drawing_test: kept until let go");
+        const auto kept = [&mark] {
+            QPixmap found;
+            return QPixmapCache::find(mark, &found);
+        };
+        const auto step = [this, design](double scale) {
+            view_->resize(design * scale);
+            QApplication::processEvents();
+        };
+        QVERIFY(QPixmapCache::insert(mark, QPixmap(4, 4)));
+        for (const double scale : {1.01, 1.03, 1.04}) {
+            step(scale);
+            QVERIFY2(kept(), qPrintable(QString::number(scale)));
+        }
+        step(1.06);  // 6 % from where the drag began
+        QVERIFY(!kept());
+        QVERIFY(QPixmapCache::insert(mark, QPixmap(4, 4)));
+        for (const double scale : {1.08, 1.10, 1.04}) {  // within 5 % of 1.06, either way
+            step(scale);
+            QVERIFY2(kept(), qPrintable(QString::number(scale)));
+        }
+        step(1.00);
+        QVERIFY(!kept());
+
+        // The next drag measures from the size the last one rested at.
+        Fire(TimerNamed("sizeSettled"));
+        QVERIFY(QPixmapCache::insert(mark, QPixmap(4, 4)));
+        step(0.97);
+        QVERIFY(kept());
+        step(0.94);
+        QVERIFY(!kept());
+    }
+
+    // Once the size rests the window is drawn at it there and then, before the heap is trimmed,
+    // so that what drawing it frees is given back too: nothing is left for the event loop.
+    void theRestingWindowIsDrawnBeforeTheHeapIsTrimmed() {
+        const QSize design = ui::FormView::DesignSize();
+        for (const double scale : {1.1, 1.2, 1.0}) {
+            view_->resize(design * scale);
+            QApplication::processEvents();
+        }
+        const PaintCounter label(view_->LabelFor(Ctl::Label1));
+        Fire(TimerNamed("sizeSettled"));
+        QCOMPARE(label.paints, 1);  // its caption laid out for the resting size, drawn at once
+        QApplication::processEvents();
+        QCOMPARE(label.paints, 1);
     }
 
     // The tenth miss's message at 100 % and 200 %: the same even lines at both sizes (never
