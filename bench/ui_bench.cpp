@@ -236,30 +236,37 @@ double HeapInUseMiB() {
 
 // A visit to a large window: from 100 % to 400 % and back by the edge, 5 % a step, the size
 // resting at either end. What stays resident afterwards, against the window before it grew,
-// is memory a player never gets back while the game runs.
+// is memory a player never gets back while the game runs; what a second visit adds shows
+// whether it is paid once or at every visit.
 void BM_LargeWindowAndBack(benchmark::State& state) {
     for (auto _ : state) {
         Window w;
         const QSize designed = FormView::DesignSize();
+        const auto visit = [&w, designed](benchmark::State& s) {
+            for (int percent = 105; percent < 400; percent += 5) {
+                w.ResizeStep(designed * percent / 100);
+            }
+            w.ResizeAndRest(designed * 4);
+            s.counters["rss_400_MiB"] = ResidentMiB();
+            for (int percent = 395; percent > 100; percent -= 5) {
+                w.ResizeStep(designed * percent / 100);
+            }
+            w.ResizeAndRest(designed);
+        };
         w.ResizeAndRest(designed);
         const double residentBefore = ResidentMiB();
         const double anonymousBefore = AnonymousResidentMiB();
         const double heapBefore = HeapInUseMiB();
-        for (int percent = 105; percent < 400; percent += 5) {
-            w.ResizeStep(designed * percent / 100);
-        }
-        w.ResizeAndRest(designed * 4);
-        state.counters["rss_400_MiB"] = ResidentMiB();
-        for (int percent = 395; percent > 100; percent -= 5) {
-            w.ResizeStep(designed * percent / 100);
-        }
-        w.ResizeAndRest(designed);
+        visit(state);
+        const double residentAfter = ResidentMiB();
         state.counters["rss_before_MiB"] = residentBefore;
         state.counters["heap_before_MiB"] = heapBefore;
-        state.counters["rss_after_MiB"] = ResidentMiB();
-        state.counters["rss_growth_MiB"] = ResidentMiB() - residentBefore;
+        state.counters["rss_after_MiB"] = residentAfter;
+        state.counters["rss_growth_MiB"] = residentAfter - residentBefore;
         state.counters["anon_growth_MiB"] = AnonymousResidentMiB() - anonymousBefore;
         state.counters["heap_growth_MiB"] = HeapInUseMiB() - heapBefore;
+        visit(state);
+        state.counters["rss_second_growth_MiB"] = ResidentMiB() - residentAfter;
     }
 }
 BENCHMARK(BM_LargeWindowAndBack)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -72,6 +72,9 @@ FormView::FormView(play::Game& game, QWidget* parent)
 }
 
 FormView::~FormView() {
+    if (resizing_) {
+        QPixmapCache::setCacheLimit(pixmapCacheLimit_);  // the cache is the application's
+    }
     game_.RemoveListener(this);
     form_.SetListener(nullptr);
 }
@@ -106,36 +109,38 @@ void FormView::resizeEvent(QResizeEvent* /*event*/) {
             if (resizing_) {
                 captions = Captions::Stretched;
             } else {
-                sizedCachesScale_ = geometry_.Scale();
+                // Fusion keeps the bevels of the buttons and boxes it draws in Qt's pixmap
+                // cache, named by their size. While the size changes few are drawn at a size
+                // twice, and Qt 6.4's cache keeps the name of every pixmap it has held, cleared
+                // or not, until that name is asked for again: with no room it keeps neither.
+                pixmapCacheLimit_ = QPixmapCache::cacheLimit();
+                QPixmapCache::setCacheLimit(0);
+                fontsScale_ = geometry_.Scale();
             }
             resizing_ = true;
             cache_.BeginResize();
             sizeSettled_.start();
-            // A long drag passes through many sizes, and Fusion and Qt keep what they drew at
-            // each until the size rests: the heap grows with it, and the few blocks made
-            // meanwhile that outlive the drag keep its pages from going back. Let go as the drag
-            // moves on, but not at every step: neighbouring steps mostly share their fonts'
-            // sizes, and drawing their glyphs anew would double a step's cost.
+            // Qt keeps the fonts of every size drawn at, with their glyphs, until the size rests:
+            // on a long drag the heap grows with them, and the few blocks made meanwhile that
+            // outlive the drag keep its pages from going back. Let them go as the drag moves on,
+            // but not at every step: neighbouring steps mostly share their fonts' sizes, and
+            // drawing those glyphs anew would double a step's cost.
             const double scale = Geometry::Fit(size()).Scale();
-            if (std::abs(scale / sizedCachesScale_ - 1.0) >= kSizedCachesDrift) {
-                LetGoOfSizedCaches();
-                sizedCachesScale_ = scale;
+            if (std::abs(scale / fontsScale_ - 1.0) >= kFontsDrift) {
+                QFont::cleanup();
+                fontsScale_ = scale;
             }
         }
         Relayout(captions);
     }
 }
 
-void FormView::LetGoOfSizedCaches() {
-    QPixmapCache::clear();
-    QFont::cleanup();
-}
-
 void FormView::SizeRested() {
     resizing_ = false;
-    // Let go of every size's bevels and fonts before the captions are laid out and drawn again,
-    // which makes anew the few the resting size needs.
-    LetGoOfSizedCaches();
+    // The fonts of every size are let go before the captions are laid out and drawn again,
+    // which makes anew the few the resting size needs; the bevels are kept again from here on.
+    QFont::cleanup();
+    QPixmapCache::setCacheLimit(pixmapCacheLimit_);
     LayOutCaptions(widgets_, geometry_.Scale());
     if (cache_.EndResize()) {
         widgets_.board->PicturesChanged();

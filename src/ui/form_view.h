@@ -78,9 +78,6 @@ private:
     // The size has rested after a resize: the pictures drawn smoothly at it, and memory held
     // for other sizes let go.
     void SizeRested();
-    // Fusion keeps the bevels of the buttons and boxes it drew at every size, and Qt the fonts
-    // at every size with the glyphs drawn in them.
-    static void LetGoOfSizedCaches();
     void ButtonClicked(ControlId id);
     void TextEdited(ControlId id, const QString& text);
     // Pointer press and release through the model, watching for a miss to flash.
@@ -107,13 +104,14 @@ private:
     ControlWidgets widgets_;
     Repaint repaint_;  // after the board it repaints
     Geometry geometry_;
-    QSize laidOut_;          // the size the controls were last placed for
-    QTimer sizeSettled_;     // runs from each resize step; the size rests when it times out
-    bool resizing_ = false;  // from a resize's first step until the size rests
-    // The scale the sized caches were last let go at, and how far a resize moves from it before
-    // they are let go again.
-    double sizedCachesScale_ = 1.0;
-    static constexpr double kSizedCachesDrift = 0.05;
+    QSize laidOut_;             // the size the controls were last placed for
+    QTimer sizeSettled_;        // runs from each resize step; the size rests when it times out
+    bool resizing_ = false;     // from a resize's first step until the size rests
+    int pixmapCacheLimit_ = 0;  // Qt's pixmap cache's limit, none while the size changes
+    // The scale Qt's fonts were last let go at, and how far a resize moves from it before they
+    // are let go again.
+    double fontsScale_ = 1.0;
+    static constexpr double kFontsDrift = 0.05;
 
     HeldKeyFilter heldKeys_;
     FocusRing* focusRing_;

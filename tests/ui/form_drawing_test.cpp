@@ -3,7 +3,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QPixmapCache>
+#include <QRawFont>
 #include <map>
+#include <utility>
 
 #include "ui/appearance.h"
 #include "ui/laid_out_captions.h"
@@ -324,42 +326,53 @@ private Q_SLOTS:
         }
     }
 
-    // Fusion's bevels and Qt's fonts are kept for every size drawn at: a drag lets them go once
-    // it has moved 5 % from where it last did, and keeps them over the shorter steps between.
-    // A pixmap of the test's own, in the same application-wide cache, shows when they go.
-    void aDragLetsGoOfWhatItDrewAtSizesLeftBehind() {
+    // While the size changes Qt's pixmap cache has no room, so that neither Fusion's bevels of
+    // each step's size nor their names are kept (Qt 6.4 keeps the name of every pixmap it has
+    // held until it is asked for again); once the size rests, or the window goes, it has its
+    // room back. Qt's fonts are let go each time the drag has moved 5 % from where they last
+    // were, and kept over the shorter steps between: a kept font keeps its engine.
+    void aDragKeepsNoBevelsAndLetsGoOfTheFontsItLeavesBehind() {
         const QSize design = ui::FormView::DesignSize();
-        const QString mark = QStringLiteral("form_drawing_test: kept until let go");
-        const auto kept = [&mark] {
-            QPixmap found;
-            return QPixmapCache::find(mark, &found);
+        const int limit = QPixmapCache::cacheLimit();
+        QVERIFY(limit > 0);
+        const QFont probe = view_->LabelFor(Ctl::Label1)->font();
+        QRawFont engine = QRawFont::fromFont(probe);
+        QVERIFY(engine.isValid());
+        const auto fontsLetGo = [&engine, &probe] {
+            QRawFont now = QRawFont::fromFont(probe);
+            const bool kept = now == engine;
+            engine = std::move(now);
+            return !kept;
         };
         const auto step = [this, design](double scale) {
             view_->resize(design * scale);
             QApplication::processEvents();
         };
-        QVERIFY(QPixmapCache::insert(mark, QPixmap(4, 4)));
         for (const double scale : {1.01, 1.03, 1.04}) {
             step(scale);
-            QVERIFY2(kept(), qPrintable(QString::number(scale)));
+            QVERIFY2(!fontsLetGo(), qPrintable(QString::number(scale)));
+            QCOMPARE(QPixmapCache::cacheLimit(), 0);
         }
         step(1.06);  // 6 % from where the drag began
-        QVERIFY(!kept());
-        QVERIFY(QPixmapCache::insert(mark, QPixmap(4, 4)));
+        QVERIFY(fontsLetGo());
         for (const double scale : {1.08, 1.10, 1.04}) {  // within 5 % of 1.06, either way
             step(scale);
-            QVERIFY2(kept(), qPrintable(QString::number(scale)));
+            QVERIFY2(!fontsLetGo(), qPrintable(QString::number(scale)));
         }
         step(1.00);
-        QVERIFY(!kept());
+        QVERIFY(fontsLetGo());
 
-        // The next drag measures from the size the last one rested at.
         Fire(TimerNamed("sizeSettled"));
-        QVERIFY(QPixmapCache::insert(mark, QPixmap(4, 4)));
+        QCOMPARE(QPixmapCache::cacheLimit(), limit);
+        QVERIFY(fontsLetGo());  // every size's, before the captions are laid out at rest
+        // The next drag measures from the size the last one rested at.
         step(0.97);
-        QVERIFY(kept());
+        QVERIFY(!fontsLetGo());
+        QCOMPARE(QPixmapCache::cacheLimit(), 0);
         step(0.94);
-        QVERIFY(!kept());
+        QVERIFY(fontsLetGo());
+        Close();
+        QCOMPARE(QPixmapCache::cacheLimit(), limit);
     }
 
     // Once the size rests the window is drawn at it there and then, before the heap is trimmed,
