@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -104,10 +105,11 @@ private:
     ControlWidgets widgets_;
     Repaint repaint_;  // after the board it repaints
     Geometry geometry_;
-    QSize laidOut_;             // the size the controls were last placed for
-    QTimer sizeSettled_;        // runs from each resize step; the size rests when it times out
-    bool resizing_ = false;     // from a resize's first step until the size rests
-    int pixmapCacheLimit_ = 0;  // Qt's pixmap cache's limit, none while the size changes
+    QSize laidOut_;          // the size the controls were last placed for
+    QTimer sizeSettled_;     // runs from each resize step; the size rests when it times out
+    bool resizing_ = false;  // from a resize's first step until the size rests
+    // The limit of Qt's pixmap cache, which has none while the size changes.
+    int pixmapCacheLimit_ = QPixmapCache::cacheLimit();
     // The scale Qt's fonts were last let go at, and how far a resize moves from it before they
     // are let go again.
     double fontsScale_ = 1.0;

@@ -335,6 +335,8 @@ private Q_SLOTS:
         const QSize design = ui::FormView::DesignSize();
         const int limit = QPixmapCache::cacheLimit();
         QVERIFY(limit > 0);
+        Fire(TimerNamed("sizeSettled"));  // a rest with no resize before it changes nothing
+        QCOMPARE(QPixmapCache::cacheLimit(), limit);
         const QFont probe = view_->LabelFor(Ctl::Label1)->font();
         QRawFont engine = QRawFont::fromFont(probe);
         QVERIFY(engine.isValid());
