@@ -124,7 +124,7 @@ void FormView::resizeEvent(QResizeEvent* /*event*/) {
             // on a long drag the heap grows with them, and the few blocks made meanwhile that
             // outlive the drag keep its pages from going back. Let them go as the drag moves on,
             // but not at every step: neighbouring steps mostly share their fonts' sizes, and
-            // drawing those glyphs anew would double a step's cost.
+            // drawing those glyphs anew at every step would cost it a quarter more.
             const double scale = Geometry::Fit(size()).Scale();
             if (std::abs(scale / fontsScale_ - 1.0) >= kFontsDrift) {
                 QFont::cleanup();
