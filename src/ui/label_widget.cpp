@@ -212,7 +212,6 @@ const CaptionPicture* LabelWidget::Pictured() const {
 QImage LabelWidget::DrawnAsText() const {
     QImage image(size(), QImage::Format_RGB32);
     QPainter p(&image);
-    p.setFont(font());
     DrawCaption(p);
     return image;
 }
